@@ -1,0 +1,20 @@
+// The program's settings: API host, socket access token, data folder and the addresses
+// the lobby panels post to. Filled once by the program at start-up; read on the main thread.
+#pragma once
+#include <string>
+
+namespace Shared {
+
+struct AppSettings {
+  // "http://host[:port]" or "https://host[:port]"; a bare host means http.
+  std::string host = "http://127.0.0.1:3000";
+  std::string access_token = "1234";
+  std::string data_folder;  // empty: the engine's default
+
+  static AppSettings& Get() {
+    static AppSettings settings;
+    return settings;
+  }
+};
+
+}  // namespace Shared
