@@ -29,6 +29,7 @@ void World::reset(std::unique_ptr<Clock> clock) {
   destroy_objects_.clear();
   destroy_components_.clear();
   clock_ = clock ? std::move(clock) : std::make_unique<DrivenClock>();
+  ++generation_;
   first_tick_ = true;
   quit_ = false;
   Time::frameCount = 0;

@@ -30,6 +30,8 @@ class World {
   void reset(std::unique_ptr<Clock> clock = nullptr);
   Clock& clock() { return *clock_; }
   DrivenClock* driven_clock() { return dynamic_cast<DrivenClock*>(clock_.get()); }
+  // Counts reset() calls, so a service keeping state beside the world can drop an earlier world's.
+  std::uint64_t generation() const { return generation_; }
 
   // Scenes. Loads, unloads and destroys are queued and applied at the end of the frame.
   void register_scene(std::string name, SceneBuilder builder);
@@ -121,6 +123,7 @@ class World {
   void do_quit();
 
   std::unique_ptr<Clock> clock_;
+  std::uint64_t generation_ = 0;
   double start_ = 0;
   double last_ = 0;
   bool first_tick_ = true;
