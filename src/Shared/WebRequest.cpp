@@ -1,0 +1,65 @@
+#include "Shared/WebRequest.h"
+
+#include <chrono>
+#include <memory>
+
+#include "LobbyScripts/Constants.h"
+#include "Shared/AppSettings.h"
+#include "engine/prefs.h"
+#include "engine/world.h"
+
+namespace Shared {
+namespace {
+
+engine::Async<net::HttpResult> start(net::HttpRequest request) {
+  request.timeout = AppSettings::Get().http_timeout;
+  engine::Async<net::HttpResult> reply;
+  WebRequest::Client().send(std::move(request), [reply](const net::HttpResult& r) mutable { reply.complete(r); });
+  return reply;
+}
+
+}  // namespace
+
+net::HttpClient& WebRequest::Client() {
+  static net::HttpClient* client = [] {
+    auto* c = new net::HttpClient([] {
+      return std::chrono::duration_cast<std::chrono::nanoseconds>(engine::world().clock().now());
+    });
+    // The hook outlives world resets; the client lives as long as the process.
+    engine::world().add_hook(engine::FramePhase::Poll, [c] { c->poll(); });
+    return c;
+  }();
+  return *client;
+}
+
+engine::Async<net::HttpResult> WebRequest::Get(std::string url) {
+  net::HttpRequest r;
+  r.url = std::move(url);
+  return start(std::move(r));
+}
+
+engine::Async<net::HttpResult> WebRequest::PostForm(std::string url, const net::FormFields& fields) {
+  net::HttpRequest r;
+  r.method = net::HttpMethod::Post;
+  r.url = std::move(url);
+  r.content_type = "application/x-www-form-urlencoded";
+  r.body = net::form_encode(fields);
+  return start(std::move(r));
+}
+
+engine::Async<net::HttpResult> WebRequest::PostJson(std::string url, std::string json_utf8) {
+  net::HttpRequest r;
+  r.method = net::HttpMethod::Post;
+  r.url = std::move(url);
+  r.content_type = "application/json";
+  r.body = std::move(json_utf8);
+  return start(std::move(r));
+}
+
+engine::Async<net::HttpResult> WebRequest::PostGameForm(std::string_view path, std::string_view game_id) {
+  net::FormFields fields{{"playerId", "VQ" + engine::Preferences::instance().get_string("email")}};
+  if (!game_id.empty()) fields.emplace_back("game_id", std::string(game_id));
+  return PostForm(LobbyScripts::Constants::MAINURL + "/user/" + std::string(path), fields);
+}
+
+}  // namespace Shared

@@ -1,0 +1,82 @@
+#include "Shared/WebRequestHandler.h"
+
+#include <algorithm>
+#include <exception>
+
+#include "LobbyScripts/Constants.h"
+#include "Shared/WebRequest.h"
+#include "engine/log.h"
+#include "engine/prefs.h"
+#include "net/http_client.h"
+
+namespace Dez::Ezezed::WebUtils {
+
+WebRequestHandler::WebRequestHandler()
+    : setplayeroffline(LobbyScripts::Constants::MAINURL + "/user/SetplayerOffline"),
+      setplayeronline(LobbyScripts::Constants::MAINURL + "/user/SetplayerOnline") {}
+
+void WebRequestHandler::Awake() { instance = this; }
+
+void WebRequestHandler::OnDestroy() {
+  for (auto& a : awaited_)
+    if (!a.done()) a.complete({"request cancelled: its handler is gone", false});
+  awaited_.clear();
+}
+
+void WebRequestHandler::Post(std::string URL, std::string json, Callback callback) {
+  engine::log_info("URL " + URL);
+  if (!Shared::WebRequest::IsInternetReachable()) {
+    engine::log_info("check internet connection");
+    // TODO(toast): show "check internet connection" as a toast once the toast widget lands.
+    return;
+  }
+  engine::log_info(URL + " json request: " + json);
+  StartCoroutine(PostRequest(std::move(URL), std::move(json), std::move(callback), resends));
+}
+
+engine::Async<WebRequestHandler::PostReply> WebRequestHandler::Post(std::string URL, std::string json) {
+  std::erase_if(awaited_, [](const auto& a) { return a.done(); });
+  engine::Async<PostReply> reply;
+  awaited_.push_back(reply);
+  Post(std::move(URL), std::move(json), [reply](const std::string& text, bool ok) mutable {
+    if (!reply.done()) reply.complete({text, ok});
+  });
+  return reply;
+}
+
+engine::Routine WebRequestHandler::PostRequest(std::string URL, std::string json, Callback callback,
+                                               int resendsLeft) {
+  engine::log_info("url>>>>>  " + URL);
+  engine::log_info("PostRequest " + json);
+  const auto sent = Shared::WebRequest::PostJson(URL, json);
+  const net::HttpResult& result = co_await sent;
+
+  if (result.error == net::HttpError::NeverReached && resendsLeft > 0) {
+    engine::log_info(">>>>>PostRequest>>>");
+    StartCoroutine(PostRequest(URL, json, callback, resendsLeft - 1));
+    co_return;
+  }
+  if (!result.ok()) {
+    engine::log_error(">>>>>>>>" + result.error_text);
+    if (callback) engine::guarded("Post callback", [&] { callback(result.error_text, false); });
+    co_return;
+  }
+  engine::log_info("PostRequest reply " + std::to_string(result.status) + " " + result.body);
+  if (callback) engine::guarded("Post callback", [&] { callback(result.body, true); });
+}
+
+void WebRequestHandler::OnApplicationQuit() {
+  // One notice per quit, from the handler callers post through.
+  if (instance.get() != this) return;
+  const std::string email = "VQ" + engine::Preferences::instance().get_string("email");
+  // The program ends right after this frame, so the notice is sent here and now,
+  // bounded so a dead server cannot hold the quit.
+  const net::HttpResult r = net::post_form_now(setplayeroffline, {{"email", email}}, offline_notice_timeout);
+  if (r.ok()) {
+    for (int i = 0; i < 10; ++i) engine::log_info("Offline//");
+  } else {
+    engine::log_error(r.error_text);
+  }
+}
+
+}  // namespace Dez::Ezezed::WebUtils
