@@ -1,0 +1,203 @@
+// Observable values and streams: ReactiveValue<T> (a new observer hears the current value at
+// once, then each change), Subject<T> (forwards what is pushed after subscribing), and the
+// Subscription handle that ends an observation when it goes. Main thread; header-only.
+//
+// Observers run in subscription order. A push made while observers are being told is
+// delivered after that round ends, so every observer hears the values in the same order.
+// An observer may unsubscribe anyone (itself included) or destroy the source while it runs;
+// a throwing observer is logged and the next one runs.
+#pragma once
+#include <concepts>
+#include <cstdint>
+#include <deque>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/log.h"
+
+namespace engine {
+
+// Ends its observation when disposed, reassigned or destroyed. Move-only.
+class Subscription {
+ public:
+  Subscription() = default;
+  explicit Subscription(std::function<void()> cancel) : cancel_(std::move(cancel)) {}
+  Subscription(Subscription&& other) noexcept : cancel_(std::exchange(other.cancel_, nullptr)) {}
+  Subscription& operator=(Subscription&& other) noexcept {
+    if (this != &other) {
+      dispose();
+      cancel_ = std::exchange(other.cancel_, nullptr);
+    }
+    return *this;
+  }
+  Subscription(const Subscription&) = delete;
+  Subscription& operator=(const Subscription&) = delete;
+  ~Subscription() { dispose(); }
+
+  void dispose() {
+    if (auto cancel = std::exchange(cancel_, nullptr)) cancel();
+  }
+  bool active() const { return cancel_ != nullptr; }  // until disposed
+
+ private:
+  std::function<void()> cancel_;
+};
+
+// Holds many subscriptions for one owner; all end when it goes.
+class SubscriptionSet {
+ public:
+  void add(Subscription s) { items_.push_back(std::move(s)); }
+  SubscriptionSet& operator+=(Subscription s) {
+    add(std::move(s));
+    return *this;
+  }
+  void dispose_all() {
+    auto items = std::move(items_);
+    items_.clear();
+  }
+  std::size_t size() const { return items_.size(); }
+
+ private:
+  std::vector<Subscription> items_;
+};
+
+namespace detail {
+
+template <class T>
+class ObserverList : public std::enable_shared_from_this<ObserverList<T>> {
+ public:
+  using Fn = std::function<void(const T&)>;
+
+  Subscription add(Fn fn) {
+    auto entry = std::make_shared<Entry>(Entry{++next_id_, std::move(fn), true});
+    entries_.push_back(entry);
+    std::weak_ptr<ObserverList> self = this->shared_from_this();
+    const auto id = entry->id;
+    return Subscription([self, id] {
+      if (auto list = self.lock()) list->remove(id);
+    });
+  }
+
+  void notify(T value) {
+    if (delivering_) {
+      pending_.push_back(std::move(value));
+      return;
+    }
+    // Keeps this list alive even if an observer destroys the source.
+    const auto keep = this->shared_from_this();
+    delivering_ = true;
+    deliver(value);
+    while (!pending_.empty()) {
+      T next = std::move(pending_.front());
+      pending_.pop_front();
+      deliver(next);
+    }
+    delivering_ = false;
+  }
+
+  void call_one(const Fn& fn, const T& value) const {
+    try {
+      fn(value);
+    } catch (const std::exception& e) {
+      log_error(std::string("observer threw: ") + e.what());
+    } catch (...) {
+      log_error("observer threw a non-standard exception");
+    }
+  }
+
+  std::size_t size() const { return entries_.size(); }
+
+ private:
+  struct Entry {
+    std::uint64_t id;
+    Fn fn;
+    bool alive;
+  };
+
+  void remove(std::uint64_t id) {
+    for (auto it = entries_.begin(); it != entries_.end(); ++it) {
+      if ((*it)->id == id) {
+        (*it)->alive = false;  // a round in progress skips it
+        entries_.erase(it);
+        return;
+      }
+    }
+  }
+
+  void deliver(const T& value) {
+    // The round's observers are those subscribed when it began; the copy keeps each
+    // running function alive while it unsubscribes.
+    const auto round = entries_;
+    for (const auto& e : round) {
+      if (e->alive) call_one(e->fn, value);
+    }
+  }
+
+  std::vector<std::shared_ptr<Entry>> entries_;
+  std::deque<T> pending_;
+  std::uint64_t next_id_ = 0;
+  bool delivering_ = false;
+};
+
+}  // namespace detail
+
+// A stream: observers hear what is pushed after they subscribe.
+template <class T>
+class Subject {
+ public:
+  using Fn = std::function<void(const T&)>;
+
+  [[nodiscard]] Subscription subscribe(Fn fn) { return list_->add(std::move(fn)); }
+  void push(T value) {
+    auto list = list_;
+    list->notify(std::move(value));
+  }
+  std::size_t observer_count() const { return list_->size(); }
+
+ private:
+  std::shared_ptr<detail::ObserverList<T>> list_ = std::make_shared<detail::ObserverList<T>>();
+};
+
+// A value with observers: a new observer hears the current value at once, then each change.
+// Setting an equal value tells nobody.
+template <class T>
+class ReactiveValue {
+ public:
+  using Fn = std::function<void(const T&)>;
+
+  ReactiveValue() = default;
+  explicit ReactiveValue(T initial) : value_(std::move(initial)) {}
+
+  const T& value() const { return value_; }
+
+  void set(T value) {
+    if constexpr (std::equality_comparable<T>) {
+      if (value == value_) return;
+    }
+    value_ = std::move(value);
+    auto list = list_;  // the value itself may go with an observer that destroys us
+    list->notify(value_);
+  }
+  ReactiveValue& operator=(T value) {
+    set(std::move(value));
+    return *this;
+  }
+
+  [[nodiscard]] Subscription subscribe(Fn fn) {
+    auto list = list_;
+    auto sub = list->add(fn);
+    list->call_one(fn, T(value_));
+    return sub;
+  }
+  std::size_t observer_count() const { return list_->size(); }
+
+ private:
+  T value_{};
+  std::shared_ptr<detail::ObserverList<T>> list_ = std::make_shared<detail::ObserverList<T>>();
+};
+
+}  // namespace engine
