@@ -1,0 +1,674 @@
+#include "net/socket_client.h"
+
+#include <algorithm>
+#include <condition_variable>
+#include <deque>
+#include <exception>
+#include <mutex>
+#include <optional>
+#include <thread>
+#include <utility>
+
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/ssl.hpp>
+#include <boost/asio/steady_timer.hpp>
+#include <boost/beast/core.hpp>
+#include <boost/beast/ssl.hpp>
+#include <boost/beast/websocket.hpp>
+#include <boost/beast/websocket/ssl.hpp>
+
+#include "engine/log.h"
+#include "net/socket_packet.h"
+
+namespace net {
+
+namespace asio = boost::asio;
+namespace beast = boost::beast;
+namespace ssl = boost::asio::ssl;
+namespace websocket = boost::beast::websocket;
+using tcp = boost::asio::ip::tcp;
+using error_code = boost::system::error_code;
+using Clock = std::chrono::steady_clock;
+
+struct SocketClient::Item {
+  std::string name;
+  nlohmann::json data;
+};
+
+// Taken out whole by the main thread; the network side holds the lock only to add one item.
+struct SocketClient::Inbox {
+  std::mutex mutex;
+  std::vector<Item> items;
+  void post(std::string name, nlohmann::json data = {}) {
+    std::lock_guard lock(mutex);
+    items.push_back(Item{std::move(name), std::move(data)});
+  }
+};
+
+namespace {
+
+std::string clip(std::string_view text, std::size_t n = 80) {
+  if (text.size() <= n) return std::string(text);
+  return std::string(text.substr(0, n)) + "...";
+}
+
+// One WebSocket connection, from resolve to close. Lives on the io thread only.
+class Link : public std::enable_shared_from_this<Link> {
+ public:
+  struct Events {  // what a link reports to its owner, on the io thread
+    std::function<void(Link*)> upgraded;
+    std::function<void(Link*, std::string_view step, const error_code&)> failed;  // before upgrade
+    std::function<void(Link*, std::string_view frame)> frame;
+    std::function<void(Link*, std::string_view step, const error_code&, bool expected)> closed;
+  };
+  virtual ~Link() = default;
+  virtual void start() = 0;
+  virtual void send(std::string text) = 0;
+  virtual void close() = 0;  // close handshake after the queued writes
+  virtual void abort() = 0;  // drop the TCP connection now
+};
+
+template <class Stream>
+class LinkImpl final : public Link {
+  static constexpr bool kTls = !std::is_same_v<Stream, beast::tcp_stream>;
+
+ public:
+  // stream_args: nothing more for ws, the TLS context for wss.
+  template <class... Args>
+  LinkImpl(const SocketAddress& address, std::chrono::milliseconds timeout, Events events,
+           asio::io_context& ioc, Args&... stream_args)
+      : resolver_(ioc), deadline_(ioc), ws_(ioc, stream_args...), address_(address),
+        timeout_(timeout), events_(std::move(events)) {}
+
+  void start() override {
+    deadline_.expires_after(timeout_);
+    deadline_.async_wait([self = shared()](const error_code& ec) { self->on_deadline(ec); });
+    resolver_.async_resolve(address_.host, address_.port,
+                            [self = shared()](const error_code& ec, tcp::resolver::results_type r) {
+                              self->on_resolve(ec, std::move(r));
+                            });
+  }
+
+  void send(std::string text) override {
+    if (state_ != State::Open) return;
+    writes_.push_back(std::move(text));
+    if (writes_.size() == 1) write_next();
+  }
+
+  void close() override {
+    if (state_ == State::Connecting) return abort();
+    if (state_ != State::Open) return;
+    state_ = State::Closing;
+    if (writes_.empty()) close_next();  // else after the last write
+  }
+
+  void abort() override {
+    if (state_ == State::Closed) return;
+    aborted_ = true;
+    deadline_.cancel();
+    resolver_.cancel();
+    error_code ignored;
+    beast::get_lowest_layer(ws_).socket().close(ignored);
+  }
+
+ private:
+  enum class State { Connecting, Open, Closing, Closed };
+
+  std::shared_ptr<LinkImpl> shared() {
+    return std::static_pointer_cast<LinkImpl>(shared_from_this());
+  }
+
+  void on_deadline(const error_code& ec) {
+    if (ec || state_ != State::Connecting) return;  // cancelled: the attempt ended in time
+    timed_out_ = true;
+    resolver_.cancel();
+    error_code ignored;
+    beast::get_lowest_layer(ws_).socket().close(ignored);
+  }
+
+  void on_resolve(const error_code& ec, tcp::resolver::results_type results) {
+    if (ec) return fail("resolve", ec);
+    beast::get_lowest_layer(ws_).async_connect(
+        results, [self = shared()](const error_code& e, const tcp::endpoint&) { self->on_connect(e); });
+  }
+
+  void on_connect(const error_code& ec) {
+    if (ec) return fail("connect", ec);
+    error_code ignored;
+    beast::get_lowest_layer(ws_).socket().set_option(tcp::no_delay(true), ignored);
+    if constexpr (kTls) {
+      // SNI; the library's own macro for this is an old-style cast.
+      if (!SSL_ctrl(ws_.next_layer().native_handle(), SSL_CTRL_SET_TLSEXT_HOSTNAME,
+                    TLSEXT_NAMETYPE_host_name, const_cast<char*>(address_.host.c_str())))
+        return fail("tls name", error_code(static_cast<int>(::ERR_get_error()),
+                                           asio::error::get_ssl_category()));
+      ws_.next_layer().set_verify_callback(ssl::host_name_verification(address_.host));
+      ws_.next_layer().async_handshake(ssl::stream_base::client,
+                                       [self = shared()](const error_code& e) { self->on_tls(e); });
+    } else {
+      upgrade();
+    }
+  }
+
+  void on_tls(const error_code& ec) {
+    if (ec) return fail("tls handshake", ec);
+    upgrade();
+  }
+
+  void upgrade() {
+    websocket::stream_base::timeout t{};
+    t.handshake_timeout = timeout_;
+    t.idle_timeout = websocket::stream_base::none();
+    t.keep_alive_pings = false;
+    ws_.set_option(t);
+    ws_.set_option(websocket::stream_base::decorator([](websocket::request_type& req) {
+      req.set(beast::http::field::user_agent, "vantor-client");
+    }));
+    ws_.async_handshake(address_.host_header, address_.target,
+                        [self = shared()](const error_code& ec) { self->on_upgraded(ec); });
+  }
+
+  void on_upgraded(const error_code& ec) {
+    if (ec) return fail("upgrade", ec);
+    deadline_.cancel();
+    // From here the close handshake is the only bounded step: a quit must not hang on it.
+    websocket::stream_base::timeout t{};
+    t.handshake_timeout = std::chrono::seconds(1);
+    t.idle_timeout = websocket::stream_base::none();
+    t.keep_alive_pings = false;
+    ws_.set_option(t);
+    ws_.text(true);
+    state_ = State::Open;
+    events_.upgraded(this);
+    read_next();
+  }
+
+  void read_next() {
+    ws_.async_read(buffer_, [self = shared()](const error_code& ec, std::size_t) { self->on_read(ec); });
+  }
+
+  void on_read(const error_code& ec) {
+    if (ec) return finish("read", ec);
+    const auto data = buffer_.cdata();
+    std::string_view frame(static_cast<const char*>(data.data()), data.size());
+    if (ws_.got_text()) {
+      events_.frame(this, frame);
+    } else {
+      engine::log_error("socket: dropped a binary frame of " + std::to_string(frame.size()) + " bytes");
+    }
+    buffer_.consume(buffer_.size());
+    if (state_ == State::Open || state_ == State::Closing) read_next();
+  }
+
+  void write_next() {
+    ws_.async_write(asio::buffer(writes_.front()),
+                    [self = shared()](const error_code& ec, std::size_t) { self->on_write(ec); });
+  }
+
+  void on_write(const error_code& ec) {
+    if (ec) {
+      writes_.clear();
+      return finish("write", ec);
+    }
+    writes_.pop_front();
+    if (!writes_.empty()) return write_next();
+    if (state_ == State::Closing) close_next();
+  }
+
+  void close_next() {
+    ws_.async_close(websocket::close_code::normal,
+                    [self = shared()](const error_code& ec) { self->finish("close", ec, true); });
+  }
+
+  void fail(std::string_view step, const error_code& ec) {
+    if (state_ == State::Closed) return;
+    state_ = State::Closed;
+    deadline_.cancel();
+    error_code shown = timed_out_ ? error_code(asio::error::timed_out) : ec;
+    events_.failed(this, step, shown);
+  }
+
+  // The link was up and is gone now; our own close and an abort are expected endings.
+  void finish(std::string_view step, const error_code& ec, bool own_close = false) {
+    if (state_ == State::Closed) return;
+    const bool expected = aborted_ || own_close || state_ == State::Closing ||
+                          ec == asio::error::operation_aborted;
+    state_ = State::Closed;
+    writes_.clear();
+    error_code ignored;
+    beast::get_lowest_layer(ws_).socket().close(ignored);
+    events_.closed(this, step, ec, expected);
+  }
+
+  tcp::resolver resolver_;
+  asio::steady_timer deadline_;
+  websocket::stream<Stream> ws_;
+  SocketAddress address_;
+  std::chrono::milliseconds timeout_;
+  Events events_;
+  beast::flat_buffer buffer_;
+  std::deque<std::string> writes_;  // one write in flight: the front
+  State state_ = State::Connecting;
+  bool aborted_ = false;
+  bool timed_out_ = false;
+};
+
+}  // namespace
+
+// One run of the network side: the io thread (connects, reads, writes, closes: every
+// operation on the WebSocket happens there), the connection thread and the ping thread.
+struct SocketClient::Impl {
+  Impl(const SocketSettings& s, std::optional<SocketAddress> a, std::shared_ptr<Inbox> in)
+      : settings(s), address(std::move(a)), inbox(std::move(in)), work(asio::make_work_guard(ioc)) {
+    if (address && address->tls) {
+      tls.emplace(ssl::context::tls_client);
+      error_code ec;
+      tls->set_default_verify_paths(ec);
+      if (!settings.tls_ca_file.empty()) tls->load_verify_file(settings.tls_ca_file, ec);
+      if (ec) engine::log_error("socket: tls trust store: " + ec.message());
+      tls->set_verify_mode(ssl::verify_peer);
+    }
+    started = true;
+    io_thread = std::thread([this] { run_io(); });
+    connection_thread = std::thread([this] { run_connection(); });
+    ping_thread = std::thread([this] { run_ping(); });
+  }
+
+  ~Impl() { shutdown(false); }
+
+  // --- shared by the threads --------------------------------------------------------
+  const SocketSettings settings;
+  const std::optional<SocketAddress> address;
+  std::shared_ptr<Inbox> inbox;
+  std::atomic<bool> started{false};
+  std::atomic<bool> stopping{false};
+  std::atomic<bool> link_open{false};
+  std::atomic<bool> pinging{false};
+  std::atomic<bool> pong_seen{false};
+  std::atomic<bool> open_now{false};  // open_link: try again without the retry pause
+
+  mutable std::mutex sid_mutex;
+  std::string sid;
+
+  std::mutex wake_mutex;  // guards nothing but the waits below
+  std::condition_variable wake;
+  bool attempt_done = false;  // under wake_mutex
+  bool attempt_ok = false;    // under wake_mutex
+
+  // --- io thread only ---------------------------------------------------------------
+  asio::io_context ioc;
+  asio::executor_work_guard<asio::io_context::executor_type> work;
+  std::optional<ssl::context> tls;
+  std::shared_ptr<Link> link;
+
+  std::thread io_thread, connection_thread, ping_thread;
+  std::once_flag shut_once;
+
+  // Sleeps up to d; false when the run is stopping. Also wakes on open_link.
+  bool wait_for(std::chrono::milliseconds d, bool wake_on_open = false) {
+    std::unique_lock lock(wake_mutex);
+    wake.wait_for(lock, d, [&] { return stopping.load() || (wake_on_open && open_now.load()); });
+    return !stopping.load();
+  }
+
+  void notify() {
+    { std::lock_guard lock(wake_mutex); }
+    wake.notify_all();
+  }
+
+  // --- connection thread --------------------------------------------------------------
+  void run_connection() {
+    std::chrono::milliseconds pause{0};
+    while (started && !stopping) {
+      if (link_open) {
+        wait_for(settings.reconnect_delay);
+        continue;
+      }
+      open_now = false;
+      if (attempt()) {
+        pause = std::chrono::milliseconds{0};
+        continue;
+      }
+      pause = pause.count() == 0 ? settings.retry_first : std::min(pause * 2, settings.retry_max);
+      wait_for(pause, true);
+    }
+  }
+
+  // One bounded attempt, run on the io thread; true when the link came up.
+  bool attempt() {
+    if (!address) {
+      wait_for(settings.retry_max);
+      return false;
+    }
+    {
+      std::lock_guard lock(wake_mutex);
+      attempt_done = false;
+    }
+    asio::post(ioc, [this] { start_link(); });
+    std::unique_lock lock(wake_mutex);
+    const auto bound = settings.connect_timeout + std::chrono::seconds(1);
+    if (!wake.wait_for(lock, bound, [&] { return attempt_done || stopping.load(); })) {
+      lock.unlock();
+      engine::log_error("socket: connection attempt overran its time-out; aborting it");
+      asio::post(ioc, [this] { if (link) link->abort(); });
+      return false;
+    }
+    return attempt_done && attempt_ok;
+  }
+
+  void attempt_ended(bool ok) {
+    {
+      std::lock_guard lock(wake_mutex);
+      attempt_done = true;
+      attempt_ok = ok;
+    }
+    wake.notify_all();
+  }
+
+  // --- ping thread --------------------------------------------------------------------
+  void run_ping() {
+    while (!stopping) {
+      if (!link_open) {
+        wait_for(settings.reconnect_delay);
+        continue;
+      }
+      pong_seen = false;
+      pinging = true;
+      send(std::string(kPingPacket));
+      const auto sent_at = Clock::now();
+      while (!stopping && link_open && pinging && Clock::now() - sent_at < settings.ping_timeout)
+        wait_for(settings.pong_check);
+      if (stopping) break;
+      if (!pong_seen && link_open) {
+        engine::log_error("socket: no pong within " + std::to_string(settings.ping_timeout.count()) +
+                          " ms; closing the link");
+        close_link();
+      }
+      pinging = false;
+      wait_for(settings.ping_interval);
+    }
+  }
+
+  // --- io thread ----------------------------------------------------------------------
+  void run_io() {
+    for (;;) {
+      try {
+        ioc.run();
+        return;
+      } catch (const std::exception& e) {
+        engine::log_error(std::string("socket: io step threw: ") + e.what());
+      }
+    }
+  }
+
+  void start_link() {
+    if (stopping || link) return attempt_ended(link != nullptr && link_open);
+    Link::Events ev;
+    ev.upgraded = [this](Link* l) { on_upgraded(l); };
+    ev.failed = [this](Link* l, std::string_view step, const error_code& ec) { on_failed(l, step, ec); };
+    ev.frame = [this](Link* l, std::string_view f) { if (l == link.get()) on_frame(f); };
+    ev.closed = [this](Link* l, std::string_view step, const error_code& ec, bool expected) {
+      on_closed(l, step, ec, expected);
+    };
+    if (address->tls)
+      link = std::make_shared<LinkImpl<beast::ssl_stream<beast::tcp_stream>>>(
+          *address, settings.connect_timeout, std::move(ev), ioc, *tls);
+    else
+      link = std::make_shared<LinkImpl<beast::tcp_stream>>(*address, settings.connect_timeout,
+                                                           std::move(ev), ioc);
+    link->start();
+  }
+
+  void on_upgraded(Link* l) {
+    if (l != link.get()) return;
+    link_open = true;
+    inbox->post("open");
+    attempt_ended(true);
+  }
+
+  void on_failed(Link* l, std::string_view step, const error_code& ec) {
+    if (l != link.get()) return;
+    link.reset();
+    if (!stopping) {
+      engine::log_error("socket: " + std::string(step) + " to " + address->masked() + " failed: " +
+                        ec.message());
+      inbox->post("error");
+    }
+    attempt_ended(false);
+  }
+
+  void on_closed(Link* l, std::string_view step, const error_code& ec, bool expected) {
+    if (l != link.get()) return;
+    link.reset();
+    link_open = false;
+    pinging = false;
+    if (!expected && ec != websocket::error::closed) {
+      engine::log_error("socket: link lost on " + std::string(step) + ": " + ec.message());
+      inbox->post("error");
+    } else {
+      engine::log_info("socket: link closed");
+    }
+    inbox->post("close");
+    notify();
+  }
+
+  void on_frame(std::string_view frame) {
+    Packet p = parse_packet(frame);
+    switch (p.kind) {
+      case PacketKind::Open: {
+        {
+          std::lock_guard lock(sid_mutex);
+          sid = p.sid;
+        }
+        inbox->post("open");
+        break;
+      }
+      case PacketKind::Close:
+        inbox->post("close");
+        link->close();
+        break;
+      case PacketKind::Ping: link->send("3" + p.payload); break;
+      case PacketKind::Pong:
+        pong_seen = true;
+        pinging = false;
+        notify();
+        break;
+      case PacketKind::Event: inbox->post(std::move(p.name), std::move(p.data)); break;
+      case PacketKind::Ignored: break;
+      case PacketKind::Malformed:
+        engine::log_error("socket: dropped a server packet (" + p.reason + "): " + clip(frame));
+        break;
+    }
+  }
+
+  // --- any thread ---------------------------------------------------------------------
+  // False when the link is down; the caller reports the loss.
+  bool send(std::string text) {
+    if (!link_open || stopping) return false;
+    asio::post(ioc, [this, t = std::move(text)]() mutable {
+      if (link && link_open) {
+        link->send(std::move(t));
+      } else {
+        engine::log_error("socket: a packet was lost: the link went down before it was sent");
+        inbox->post("error");
+      }
+    });
+    return true;
+  }
+
+  void close_link() {
+    asio::post(ioc, [this] { if (link) link->close(); });
+  }
+
+  void open_link() {
+    open_now = true;
+    notify();
+  }
+
+  // Graceful: says goodbye to the server first (bounded), then ends every thread.
+  void shutdown(bool graceful) {
+    std::call_once(shut_once, [&] {
+      started = false;
+      if (graceful && link_open) {
+        asio::post(ioc, [this] {
+          if (!link) return;
+          link->send(std::string(kDisconnectPacket));
+          link->send(std::string(kEngineClosePacket));
+          link->close();
+        });
+        const auto until = Clock::now() + std::chrono::milliseconds(500);
+        while (link_open && Clock::now() < until) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+      }
+      stopping = true;
+      notify();
+      if (connection_thread.joinable()) connection_thread.join();
+      if (ping_thread.joinable()) ping_thread.join();
+      asio::post(ioc, [this] {
+        if (link) link->abort();
+        work.reset();
+      });
+      // The abort lets every pending step finish at once; a stuck one is cut off.
+      const auto until = Clock::now() + std::chrono::milliseconds(300);
+      while (!ioc.stopped() && Clock::now() < until) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+      ioc.stop();
+      if (io_thread.joinable()) io_thread.join();
+      link_open = false;
+    });
+  }
+};
+
+// --- SocketClient ----------------------------------------------------------------------
+
+SocketClient::SocketClient(SocketSettings settings)
+    : settings_(std::move(settings)), inbox_(std::make_shared<Inbox>()) {
+  auto address = make_socket_address(settings_.host, settings_.access_token);
+  masked_address_ = address ? address->masked() : "(bad host setting)";
+}
+
+SocketClient::~SocketClient() { impl_.reset(); }
+
+void SocketClient::connect() {
+  if (impl_ && impl_->started) return;
+  impl_.reset();
+  auto address = make_socket_address(settings_.host, settings_.access_token);
+  if (!address)
+    engine::log_error("socket: the host setting \"" + settings_.host + "\" is not a host; not connecting");
+  else
+    engine::log_info("socket: connecting to " + address->masked());
+  impl_ = std::make_unique<Impl>(settings_, std::move(address), inbox_);
+}
+
+void SocketClient::close() {
+  if (!impl_) return;
+  impl_->shutdown(true);
+}
+
+void SocketClient::open_link() {
+  if (impl_) impl_->open_link();
+}
+
+void SocketClient::close_link() {
+  if (impl_) impl_->close_link();
+}
+
+bool SocketClient::is_connected() const { return impl_ && impl_->started; }
+
+bool SocketClient::is_link_up() const { return impl_ && impl_->link_open; }
+
+std::string SocketClient::connection_id() const {
+  if (!impl_) return {};
+  std::lock_guard lock(impl_->sid_mutex);
+  return impl_->sid;
+}
+
+void SocketClient::on(const std::string& event, HandlerKey key, SocketHandler fn) {
+  handlers_[event].push_back(Entry{std::move(key), std::move(fn)});
+}
+
+void SocketClient::off(const std::string& event, const HandlerKey& key) {
+  auto it = handlers_.find(event);
+  if (it == handlers_.end()) return;
+  auto& list = it->second;
+  auto hit = std::find_if(list.begin(), list.end(), [&](const Entry& e) { return e.key == key; });
+  if (hit == list.end()) return;
+  list.erase(hit);
+  if (list.empty()) handlers_.erase(it);
+}
+
+void SocketClient::off_all(const std::string& event) { handlers_.erase(event); }
+
+std::size_t SocketClient::handler_count(const std::string& event) const {
+  auto it = handlers_.find(event);
+  return it == handlers_.end() ? 0 : it->second.size();
+}
+
+void SocketClient::emit(std::string_view event) { emit(event, nlohmann::json()); }
+
+void SocketClient::emit(std::string_view event, const nlohmann::json& data) {
+  if (!data.is_null() && !data.is_object()) {
+    engine::log_error("socket: emit \"" + std::string(event) + "\" dropped: its data is not an object");
+    return;
+  }
+  std::string packet;
+  try {
+    packet = encode_event(event, data);
+  } catch (const std::exception& e) {
+    engine::log_error("socket: emit \"" + std::string(event) + "\" could not be encoded: " + e.what());
+    return;
+  }
+  if (impl_ && impl_->send(std::move(packet))) return;
+  engine::log_error("socket: emit \"" + std::string(event) + "\" lost: the link is down");
+  inbox_->post("error");
+}
+
+void SocketClient::emit_text(std::string_view event, std::string_view json_text) {
+  nlohmann::json data = nlohmann::json::parse(json_text, nullptr, false);
+  if (data.is_discarded() || !data.is_object()) {
+    engine::log_error("socket: emit \"" + std::string(event) + "\" dropped: its data is not a JSON object");
+    return;
+  }
+  emit(event, data);
+}
+
+std::size_t SocketClient::poll() {
+  // Taken out under the lock, dispatched outside it: a handler may emit, and an emit that
+  // finds the link down queues an "error" into this same inbox.
+  std::vector<Item> batch;
+  {
+    std::lock_guard lock(inbox_->mutex);
+    batch.swap(inbox_->items);
+  }
+  for (const Item& item : batch) dispatch(item.name, item.data);
+  std::size_t count = batch.size();
+
+  const bool up = is_link_up();
+  if (up != link_seen_up_) {
+    link_seen_up_ = up;
+    dispatch(up ? "connect" : "disconnect", nlohmann::json());
+    ++count;
+  }
+  return count;
+}
+
+std::size_t SocketClient::queued() const {
+  std::lock_guard lock(inbox_->mutex);
+  return inbox_->items.size();
+}
+
+void SocketClient::dispatch(const std::string& event, const nlohmann::json& data) {
+  auto it = handlers_.find(event);
+  if (it == handlers_.end()) return;
+  // A copy: a handler may add or remove handlers of this very event.
+  const std::vector<Entry> list = it->second;
+  for (const Entry& entry : list) {
+    try {
+      entry.fn(event, data);
+    } catch (const std::exception& e) {
+      engine::log_error("socket: a handler of \"" + event + "\" threw: " + e.what());
+    } catch (...) {
+      engine::log_error("socket: a handler of \"" + event + "\" threw");
+    }
+  }
+}
+
+}  // namespace net
