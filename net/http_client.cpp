@@ -167,10 +167,8 @@ HttpClient::HttpClient(Now now) : now_(std::move(now)) {
 }
 
 HttpClient::~HttpClient() {
-  auto* multi = static_cast<CURLM*>(multi_);
-  for (auto& t : transfers_) curl_multi_remove_handle(multi, t->easy);
-  transfers_.clear();
-  curl_multi_cleanup(multi);
+  cancel_all();
+  curl_multi_cleanup(static_cast<CURLM*>(multi_));
 }
 
 std::chrono::nanoseconds HttpClient::now() const {
@@ -219,6 +217,12 @@ void HttpClient::cancel(RequestId id) {
   if (it == transfers_.end()) return;
   curl_multi_remove_handle(static_cast<CURLM*>(multi_), (*it)->easy);
   transfers_.erase(it);
+}
+
+void HttpClient::cancel_all() {
+  auto* multi = static_cast<CURLM*>(multi_);
+  for (auto& t : transfers_) curl_multi_remove_handle(multi, t->easy);
+  transfers_.clear();
 }
 
 std::size_t HttpClient::in_flight() const { return transfers_.size(); }

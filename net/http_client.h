@@ -70,6 +70,7 @@ class HttpClient {
 
   // Drops a request without calling its callback; unknown ids are ignored.
   void cancel(RequestId id);
+  void cancel_all();
 
   // Moves transfers on without blocking and runs the callbacks of finished ones.
   // A callback may start or cancel requests.

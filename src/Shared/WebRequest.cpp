@@ -1,6 +1,7 @@
 #include "Shared/WebRequest.h"
 
 #include <chrono>
+#include <cstdint>
 #include <memory>
 
 #include "LobbyScripts/Constants.h"
@@ -21,14 +22,20 @@ engine::Async<net::HttpResult> start(net::HttpRequest request) {
 }  // namespace
 
 net::HttpClient& WebRequest::Client() {
+  static std::uint64_t generation = engine::world().generation();
   static net::HttpClient* client = [] {
     auto* c = new net::HttpClient([] {
       return std::chrono::duration_cast<std::chrono::nanoseconds>(engine::world().clock().now());
     });
     // The hook outlives world resets; the client lives as long as the process.
-    engine::world().add_hook(engine::FramePhase::Poll, [c] { c->poll(); });
+    engine::world().add_hook(engine::FramePhase::Poll, [] { Client().poll(); });
     return c;
   }();
+  // Requests of a world that was reset have nobody left to answer.
+  if (engine::world().generation() != generation) {
+    generation = engine::world().generation();
+    client->cancel_all();
+  }
   return *client;
 }
 
