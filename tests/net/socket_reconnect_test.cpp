@@ -1,0 +1,49 @@
+#include "net/socket_client.h"
+
+#include <gtest/gtest.h>
+
+#include "tests/net/socket_fixture.h"
+
+namespace {
+
+using Reconnect = SocketTest;
+
+// However the server drops the link, the client comes back on its own with its handlers,
+// reports the loss and the return once each on the frame step, and opens twice again.
+TEST_F(Reconnect, AfterTheServerDropsTheLinkHandlersStayAndOpenRunsTwiceAgain) {
+  for (const char* how : {"close", "terminate", "disconnect"}) {
+    SCOPED_TRACE(how);
+    seen_.clear();
+    start();
+    record({"open", "connect", "disconnect", "close", "OnWinNo"});
+    ASSERT_TRUE(up_and_open());
+    const std::string first = client_->connection_id();
+
+    backend_.drop(first, how);
+    ASSERT_TRUE(pump_until([&] { return count("connect") == 2 && count("open") == 4; }));
+    EXPECT_EQ(count("disconnect"), 1);
+    EXPECT_GE(count("close"), 1);
+    EXPECT_NE(client_->connection_id(), first);
+
+    backend_.push(client_->connection_id(), "OnWinNo", {{"winNo", 3}});
+    ASSERT_TRUE(pump_until([&] { return count(R"(OnWinNo{"winNo":3})") == 1; }));
+    client_->emit("RegisterPlayer", {{"playerId", "VQ1"}, {"gameId", "7"}});
+    EXPECT_TRUE(backend_.wait_sent(client_->connection_id(), "RegisterPlayer"));
+    client_.reset();
+  }
+}
+
+TEST_F(Reconnect, CloseLinkReopensAtOnceWhileOpenLinkOnAnUpLinkDoesNothing) {
+  start();
+  record({"open", "connect", "disconnect"});
+  ASSERT_TRUE(up_and_open());
+  client_->open_link();
+  pump_for(std::chrono::milliseconds(100));
+  EXPECT_EQ(count("open"), 2);
+
+  client_->close_link();
+  ASSERT_TRUE(pump_until([&] { return count("open") == 4; }));
+  EXPECT_TRUE(client_->is_connected());
+}
+
+}  // namespace
