@@ -51,7 +51,9 @@ std::optional<float> float_from_json(const nlohmann::json& j) {
 
 std::optional<std::variant<std::string, std::int32_t, float>> entry_from_json(const nlohmann::json& e) {
   if (!e.is_object() || e.size() != 1) return std::nullopt;
-  const auto& [type, value] = *e.items().begin();
+  const auto it = e.begin();
+  const std::string& type = it.key();
+  const nlohmann::json& value = it.value();
   if (type == "text" && value.is_string()) return value.get<std::string>();
   if (type == "int" && value.is_number_integer()) {
     const auto n = value.get<long long>();
