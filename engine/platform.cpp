@@ -1,0 +1,141 @@
+#include "engine/platform.h"
+
+#include <sys/utsname.h>
+
+#include "engine/log.h"
+
+namespace engine {
+namespace {
+
+std::unique_ptr<Platform>& current() {
+  static std::unique_ptr<Platform> p;
+  return p;
+}
+
+template <class T>
+void keep_last(std::deque<T>& list, T item) {
+  list.push_back(std::move(item));
+  while (list.size() > DesktopPlatform::kKept) list.pop_front();
+}
+
+}  // namespace
+
+void WebView::load_url(std::string url) {
+  if (!open_) return;
+  url_ = std::move(url);
+  history_.push_back(url_);
+  url_changed.emit(url_);
+}
+
+void WebView::close() {
+  if (!open_) return;
+  open_ = false;
+  visible_ = false;
+  closed.emit();
+}
+
+void Platform::request_quit() {
+  const bool first = !quit_requested_;
+  quit_requested_ = true;
+  if (first) quit_asked.emit();
+}
+
+void Platform::set_paused(bool paused) {
+  if (paused == paused_) return;
+  paused_ = paused;
+  pause_changed.emit(paused);
+}
+
+DesktopPlatform::DesktopPlatform() {
+  utsname u{};
+  if (::uname(&u) == 0) {
+    model_ = std::string(u.sysname) + " " + u.machine;
+    name_ = u.nodename;
+  }
+  if (model_.empty()) model_ = "Desktop";
+  if (name_.empty()) name_ = "localhost";
+}
+
+void DesktopPlatform::toast(std::string_view text, ToastDuration duration) {
+  keep_last(toasts_, Toast{std::string(text), duration});
+  if (listener_.toast) listener_.toast(std::string(text), duration);
+  else log_info("toast: " + std::string(text));
+}
+
+void DesktopPlatform::share_text(std::string_view text, std::string_view chooser_title) {
+  if (listener_.share) listener_.share(std::string(text), std::string(chooser_title));
+  else log_info("share (" + std::string(chooser_title) + "): " + std::string(text));
+}
+
+bool DesktopPlatform::open_url(std::string_view address) {
+  keep_last(opened_urls_, std::string(address));
+  if (address.empty()) {
+    log_error("open url: empty address; nothing opened");
+    return false;
+  }
+  if (listener_.open_url) return listener_.open_url(std::string(address));
+  log_info("open url: " + std::string(address));
+  return true;
+}
+
+std::shared_ptr<WebView> DesktopPlatform::open_web_view(std::string_view address) {
+  auto view = std::make_shared<WebView>(std::string(address));
+  if (listener_.web_view_opened) listener_.web_view_opened(view);
+  else log_info("web view: " + std::string(address));
+  return view;
+}
+
+FakePlatform::FakePlatform() = default;
+
+std::vector<std::string> FakePlatform::toast_texts() const {
+  std::vector<std::string> out;
+  out.reserve(toasts.size());
+  for (const auto& t : toasts) out.push_back(t.text);
+  return out;
+}
+
+void FakePlatform::toast(std::string_view text, ToastDuration duration) {
+  toasts.push_back({std::string(text), duration});
+}
+
+void FakePlatform::share_text(std::string_view text, std::string_view chooser_title) {
+  shares.push_back({std::string(text), std::string(chooser_title)});
+}
+
+bool FakePlatform::open_url(std::string_view address) {
+  opened_urls.emplace_back(address);
+  return !open_url_fails;
+}
+
+void FakePlatform::set_clipboard(std::string_view text) {
+  clipboard_ = text;
+  clipboard_writes.push_back(clipboard_);
+}
+
+void FakePlatform::set_sleep_timeout(SleepTimeout timeout) {
+  sleep_ = timeout;
+  sleep_timeout_calls.push_back(timeout);
+}
+
+std::shared_ptr<WebView> FakePlatform::open_web_view(std::string_view address) {
+  auto view = std::make_shared<WebView>(std::string(address));
+  web_views.push_back(view);
+  return view;
+}
+
+Platform& platform() {
+  auto& p = current();
+  if (!p) p = std::make_unique<DesktopPlatform>();
+  return *p;
+}
+
+void set_platform(std::unique_ptr<Platform> p) { current() = std::move(p); }
+
+FakePlatform& install_fake_platform() {
+  auto fake = std::make_unique<FakePlatform>();
+  auto& ref = *fake;
+  set_platform(std::move(fake));
+  return ref;
+}
+
+}  // namespace engine
