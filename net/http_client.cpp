@@ -49,6 +49,11 @@ void set_common(CURL* easy, const HttpRequest& r, curl_slist* headers, Sink* sin
   curl_easy_setopt(easy, CURLOPT_WRITEDATA, sink);
   curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, error_buffer);
   curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers);
+  if (!r.tls_ca_file.empty()) {
+    // OpenSSL reads the file and the system's folder both, so the system's roots stay trusted.
+    curl_easy_setopt(easy, CURLOPT_CAINFO, r.tls_ca_file.c_str());
+    curl_easy_setopt(easy, CURLOPT_CAPATH, "/etc/ssl/certs");
+  }
   if (r.method == HttpMethod::Post) {
     curl_easy_setopt(easy, CURLOPT_POST, 1L);
     curl_easy_setopt(easy, CURLOPT_POSTFIELDS, r.body.data());
@@ -284,9 +289,11 @@ void HttpClient::wait(std::chrono::milliseconds max_wait) {
   curl_multi_poll(static_cast<CURLM*>(multi_), nullptr, 0, static_cast<int>(max_wait.count()), nullptr);
 }
 
-HttpResult post_form_now(const std::string& url, const FormFields& fields, std::chrono::milliseconds timeout) {
+HttpResult post_form_now(const std::string& url, const FormFields& fields, std::chrono::milliseconds timeout,
+                         const std::string& tls_ca_file) {
   global_init();
-  const HttpRequest r = form_request(url, fields);
+  HttpRequest r = form_request(url, fields);
+  r.tls_ca_file = tls_ca_file;
   CURL* easy = curl_easy_init();
   curl_slist* headers = make_headers(r);
   Sink sink;

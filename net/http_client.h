@@ -43,6 +43,7 @@ struct HttpRequest {
   std::string content_type;  // sent as "Content-Type" when not empty
   std::string body;
   std::chrono::milliseconds timeout{0};  // 0: the client's default
+  std::string tls_ca_file;  // extra trusted CA (PEM) for https, besides the system's
 };
 
 // Percent-encoding of one form key or value (space as '+').
@@ -99,6 +100,7 @@ class HttpClient {
 // A blocking form POST bounded by timeout, for the moment the program quits and no
 // frame will poll again.
 HttpResult post_form_now(const std::string& url, const FormFields& fields,
-                         std::chrono::milliseconds timeout = std::chrono::milliseconds{2000});
+                         std::chrono::milliseconds timeout = std::chrono::milliseconds{2000},
+                         const std::string& tls_ca_file = {});
 
 }  // namespace net

@@ -13,6 +13,7 @@ struct AppSettings {
   std::string data_folder;  // empty: the engine's default
   // An HTTP request with no complete reply by then ends as a connection error.
   std::chrono::milliseconds http_timeout{30000};
+  std::string tls_ca_file;  // extra trusted CA (PEM) for https and wss, besides the system's
 
   static AppSettings& Get() {
     static AppSettings settings;

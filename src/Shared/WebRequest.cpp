@@ -14,6 +14,7 @@ namespace {
 
 engine::Async<net::HttpResult> start(net::HttpRequest request) {
   request.timeout = AppSettings::Get().http_timeout;
+  request.tls_ca_file = AppSettings::Get().tls_ca_file;
   engine::Async<net::HttpResult> reply;
   WebRequest::Client().send(std::move(request), [reply](const net::HttpResult& r) mutable { reply.complete(r); });
   return reply;

@@ -49,3 +49,37 @@ TEST_F(GameFormPost, AFailedRequestLogsAnErrorAndGivesNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+using HttpsHost = http_test::HttpFixture;
+
+// The scheme of the host setting decides; the server's certificate is checked.
+TEST_F(HttpsHost, AnHttpsHostSettingSendsVerifiedHttps) {
+  const std::string dir = std::string(VANTOR_SOURCE_DIR) + "/tests/backend/fixtures/";
+  test_support::Backend tls({"--tls-cert", dir + "tls-cert.pem", "--tls-key", dir + "tls-key.pem"});
+  engine::Preferences::instance().set_string("email", "1234567890");
+  auto& settings = Shared::AppSettings::Get();
+  auto ask = [&] {
+    auto sent = Shared::WebRequest::PostGameForm("httptestWin", "7");
+    EXPECT_TRUE(frames_until([&] { return sent.done(); }));
+    return sent.value();
+  };
+
+  settings.host = "https://" + tls.host();
+  settings.tls_ca_file = dir + "tls-cert.pem";
+  const auto over_tls = ask();
+  EXPECT_TRUE(over_tls.ok()) << over_tls.error_text;
+  EXPECT_EQ(over_tls.status, 200);
+
+  settings.host = tls.host();  // a bare host is plain http, which this server refuses
+  EXPECT_FALSE(ask().ok());
+
+  settings.host = "https://" + tls.host();
+  settings.tls_ca_file.clear();  // the test CA is not trusted: no reply is accepted
+  const auto untrusted = ask();
+  EXPECT_FALSE(untrusted.ok());
+  EXPECT_NE(untrusted.error_text.find("certificate"), std::string::npos) << untrusted.error_text;
+}
+
+}  // namespace
