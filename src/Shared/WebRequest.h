@@ -2,7 +2,6 @@
 // complete in the frame's poll phase, so every reply is handled where the UI runs.
 // Process-wide; main thread only.
 #pragma once
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -39,10 +38,6 @@ class WebRequest {
     return GetObjectOfType<T>(result.body);
   }
 
-  // The platform's answer to "is the internet reachable"; a desktop build is on line.
-  // Tests set it to play a device without a network.
-  static inline std::function<bool()> InternetReachable;
-  static bool IsInternetReachable() { return !InternetReachable || InternetReachable(); }
 };
 
 }  // namespace Shared

@@ -7,6 +7,7 @@
 #include "Shared/AppSettings.h"
 #include "Shared/WebRequest.h"
 #include "engine/log.h"
+#include "engine/platform.h"
 #include "engine/prefs.h"
 #include "net/http_client.h"
 
@@ -26,9 +27,9 @@ void WebRequestHandler::OnDestroy() {
 
 void WebRequestHandler::Post(std::string URL, std::string json, Callback callback) {
   engine::log_info("URL " + URL);
-  if (!Shared::WebRequest::IsInternetReachable()) {
+  if (!engine::platform().internet_reachable()) {
     engine::log_info("check internet connection");
-    // TODO(toast): show "check internet connection" as a toast once the toast widget lands.
+    engine::platform().toast("check internet connection");
     return;
   }
   engine::log_info(URL + " json request: " + json);

@@ -16,6 +16,7 @@
 #include "Shared/AppSettings.h"
 #include "Shared/WebRequest.h"
 #include "engine/log.h"
+#include "engine/platform.h"
 #include "engine/prefs.h"
 #include "engine/temp_folder.h"
 #include "engine/world.h"
@@ -49,13 +50,14 @@ class HttpFixture : public ::testing::Test {
  protected:
   void SetUp() override {
     engine::world().reset();
+    platform_ = &engine::install_fake_platform();
     engine::Preferences::reset_for_tests(tmp_.path());
     Shared::AppSettings::Get().host = backend_.base_url();
   }
   void TearDown() override {
     engine::world().reset();
     Shared::AppSettings::Get() = saved_;
-    Shared::WebRequest::InternetReachable = nullptr;
+    engine::set_platform(nullptr);
   }
 
   int hits(const std::string& name) const {
@@ -84,6 +86,7 @@ class HttpFixture : public ::testing::Test {
         cond);
   }
 
+  engine::FakePlatform* platform_ = nullptr;
   engine::TempFolder tmp_;
   test_support::Backend backend_;
   Shared::AppSettings saved_ = Shared::AppSettings::Get();

@@ -89,7 +89,7 @@ TEST_F(WebRequestHandlerTest, APostWithoutAnswerEndsAsAConnectionErrorAtTheTimeo
 }
 
 TEST_F(WebRequestHandlerTest, AnOfflineDeviceSendsNothingAndCallsNothing) {
-  Shared::WebRequest::InternetReachable = [] { return false; };
+  platform_->reachable = false;
   engine::LogCapture log;
   Reply reply;
   handler_->Post(Constants::MAINURL + "/httptest/echo?name=offline", "{}", reply.callback());
@@ -97,6 +97,7 @@ TEST_F(WebRequestHandlerTest, AnOfflineDeviceSendsNothingAndCallsNothing) {
   EXPECT_EQ(reply.calls, 0);
   EXPECT_EQ(hits("offline"), 0);
   EXPECT_TRUE(log.contains("check internet connection"));
+  EXPECT_EQ(platform_->toast_texts(), std::vector<std::string>{"check internet connection"});
 }
 
 // Request and reply bodies are logged, their secrets never.
