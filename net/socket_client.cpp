@@ -39,6 +39,7 @@ struct SocketClient::Item {
 struct SocketClient::Inbox {
   std::mutex mutex;
   std::vector<Item> items;
+  std::atomic<std::uint64_t> links_opened{0};  // lets poll see a loss healed within a frame
   void post(std::string name, nlohmann::json data = {}) {
     std::lock_guard lock(mutex);
     items.push_back(Item{std::move(name), std::move(data)});
@@ -421,6 +422,7 @@ struct SocketClient::Impl {
 
   void on_upgraded(Link* l) {
     if (l != link.get()) return;
+    inbox->links_opened.fetch_add(1);
     link_open = true;
     inbox->post("open");
     attempt_ended(true);
@@ -641,10 +643,18 @@ std::size_t SocketClient::poll() {
   for (const Item& item : batch) dispatch(item.name, item.data);
   std::size_t count = batch.size();
 
+  // A link that went down and came back between two frames still counts as lost once.
+  const std::uint64_t opened = inbox_->links_opened.load();
   const bool up = is_link_up();
-  if (up != link_seen_up_) {
-    link_seen_up_ = up;
-    dispatch(up ? "connect" : "disconnect", nlohmann::json());
+  if (link_seen_up_ && (!up || opened != links_seen_)) {
+    link_seen_up_ = false;
+    dispatch("disconnect", nlohmann::json());
+    ++count;
+  }
+  if (up && !link_seen_up_) {
+    link_seen_up_ = true;
+    links_seen_ = opened;
+    dispatch("connect", nlohmann::json());
     ++count;
   }
   return count;

@@ -94,7 +94,8 @@ class SocketClient {
   std::string masked_address_;
   std::shared_ptr<Inbox> inbox_;
   std::unique_ptr<Impl> impl_;   // null while not started
-  bool link_seen_up_ = false;  // main thread
+  bool link_seen_up_ = false;   // main thread
+  std::uint64_t links_seen_ = 0;  // main thread: links opened as of the last "connect"
   std::map<std::string, std::vector<Entry>, std::less<>> handlers_;  // main thread
 };
 

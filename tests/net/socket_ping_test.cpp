@@ -21,7 +21,8 @@ TEST_F(Ping, AnsweredPingsKeepTheLink) {
   ASSERT_TRUE(pump_until([&] { return backend_.sent(sid)["pings"].get<int>() >= 5; }));
   EXPECT_EQ(count("disconnect"), 0);
   EXPECT_EQ(client_->connection_id(), sid);
-  for (const auto& f : backend_.sent(sid)["frames"])
+  const nlohmann::json frames = backend_.sent(sid)["frames"];
+  for (const auto& f : frames)
     if (f.get<std::string>().front() == '2') {
       EXPECT_EQ(f, "2");
     }
@@ -47,7 +48,7 @@ TEST_F(Ping, AMissingPongClosesTheLinkAndTheClientComesBack) {
   EXPECT_LT(waited, std::chrono::milliseconds(2500));
   EXPECT_TRUE(log.contains("no pong"));
 
-  ASSERT_TRUE(pump_until([&] { return count("connect") == 2; }));
+  ASSERT_TRUE(pump_until([&] { return count("connect") == 2 && count("open") == 4; }));
   EXPECT_NE(client_->connection_id(), sid);
 }
 

@@ -33,6 +33,24 @@ TEST_F(Reconnect, AfterTheServerDropsTheLinkHandlersStayAndOpenRunsTwiceAgain) {
   }
 }
 
+TEST_F(Reconnect, ALossHealedBetweenTwoFramesIsStillReportedOnce) {
+  start();
+  record({"open", "connect", "disconnect"});
+  ASSERT_TRUE(up_and_open());
+  backend_.drop("latest");
+  // No frame runs while the link goes down and comes back.
+  ASSERT_TRUE(test_support::run_until([] {}, [&] {
+    return backend_.clients()["clients"].size() == 2 && backend_.clients()["clients"][1]["connected"] &&
+           client_->is_link_up();
+  }));
+  client_->poll();
+  EXPECT_EQ(count("disconnect"), 1);
+  EXPECT_EQ(count("connect"), 2);
+  pump_for(std::chrono::milliseconds(50));
+  EXPECT_EQ(count("disconnect"), 1);
+  EXPECT_EQ(count("connect"), 2);
+}
+
 TEST_F(Reconnect, CloseLinkReopensAtOnceWhileOpenLinkOnAnUpLinkDoesNothing) {
   start();
   record({"open", "connect", "disconnect"});
