@@ -1,0 +1,52 @@
+// Fun Target's room link: the shared game room link set up for room "8": no join line,
+// its response side takes the socket when it wakes, and socketoff also drops every
+// "OnWinNo" handler. Scene components of "Fun Target"; main thread only.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "Shared/GameRoomLink.h"
+#include "engine/json_record.h"
+#include "engine/weak.h"
+
+namespace FunTarget::ServerStuff {
+
+using FunTarget_SocketHandler = Shared::RoomSocketHandler;
+
+// Payload of "OnCurrentTimer" (read with the field-order reader).
+struct CurrentTimer {
+  int gametimer = 0;
+  std::vector<int> previousWins;
+  int RoundCount = 0;
+  std::vector<int> ImageGlobalArr;  // only the last face is used
+  ENGINE_RECORD(CurrentTimer, gametimer, previousWins, RoundCount, ImageGlobalArr)
+};
+
+struct Info {
+  std::string playerId;
+  ENGINE_RECORD(Info, playerId)
+};
+
+const Shared::RoomConfig& FunTargetRoom();
+
+class FunTarget_ServerRequest : public Shared::RoomRequest {
+ public:
+  FunTarget_ServerRequest() : RoomRequest(FunTargetRoom()) {}
+  static inline engine::Weak<FunTarget_ServerRequest> instance;
+  void Awake() override;
+};
+
+class FunTarget_ServerResponse : public Shared::RoomResponse {
+ public:
+  FunTarget_ServerResponse() : RoomResponse(FunTargetRoom()) {}
+  static inline engine::Weak<FunTarget_ServerResponse> instance;
+  bool fromcurrent = false;    // set with on_current; the screen's countdown clears it
+  int roundcounttillnow = 0;   // the room's round: set by the sync, +1 per "OnTimerStart"
+
+  void Awake() override;
+
+ protected:
+  void OnRoomEvent(const Shared::RoomEvent& event, const std::string& data) override;
+};
+
+}  // namespace FunTarget::ServerStuff

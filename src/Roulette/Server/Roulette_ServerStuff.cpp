@@ -1,0 +1,44 @@
+#include "Roulette/Server/Roulette_ServerStuff.h"
+
+namespace Roulette::ServerStuff {
+
+const Shared::RoomConfig& RouletteRoom() {
+  static const Shared::RoomConfig config = [] {
+    Shared::RoomConfig c;
+    c.gameId = "7";
+    c.events = {
+        {"OnTimerStart", "----------Timer Start is Called-----------"},
+        {"OnWait", "----------On Wait is Called-----------"},
+        {"OnTimeUp", "----------Time Up is Called-----------"},
+        {"OnCurrentTimer", "currunt data "},
+        {"OnWinNo", "OnWinNo   "},
+        {"OnBetsPlaced", "OnBetsPlaced:"},
+        {"OnWinAmount", "OnWinAmount"},
+        {"onleaveRoom", "leaving room Roullete"},
+    };
+    c.disconnected = Shared::OnDisconnected::LoadMainScene;
+    c.reloadKey = "rreload";
+    c.thrownOutKey = "rthrownout";
+    c.activateOnFirstSync = "New_RouletteGame";
+    return c;
+  }();
+  return config;
+}
+
+void Roulette_ServerRequest::Awake() {
+  intance = this;
+  RoomRequest::Awake();
+}
+
+void Roulette_ServerResponse::Start() {
+  instance = this;
+  RoomResponse::Start();
+}
+
+void Roulette_ServerResponse::OnRoomEvent(const Shared::RoomEvent& event, const std::string& data) {
+  if (event.name == "OnCurrentTimer" && !on_current) fromroulettecurrent = true;
+  RoomResponse::OnRoomEvent(event, data);
+  if (event.name == "OnTimerStart") ++rouletterounds;
+}
+
+}  // namespace Roulette::ServerStuff

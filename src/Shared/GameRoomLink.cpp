@@ -1,0 +1,216 @@
+#include "Shared/GameRoomLink.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "Shared/Player.h"
+#include "Shared/SocketLookup.h"
+#include "engine/log.h"
+#include "engine/prefs.h"
+#include "engine/world.h"
+#include "net/socket_client.h"
+
+namespace Shared {
+namespace {
+
+std::string text_of(const nlohmann::json& data) { return data.is_null() ? std::string() : engine::dump(data); }
+
+void log_line(const std::string& prefix, const std::string& data) {
+  if (!prefix.empty()) engine::log_info(prefix + data);
+}
+
+}  // namespace
+
+std::string RoomPlayerId() { return "VQ" + engine::Preferences::instance().get_string("email"); }
+
+// "points" is kept as a float, and a float read as text gives no text: "VQ" alone then.
+std::string RoomPlayerBalance() { return "VQ" + engine::Preferences::instance().get_string("points"); }
+
+bool RoomSocketHandler::TakeSocket() {
+  if (socket) return true;
+  socket = FindSocketClient();
+  if (!socket) engine::log_error(name() + ": no persistent socket connection found; the room stays offline");
+  return socket != nullptr;
+}
+
+// ---------------------------------------------------------------------------------------
+// Request side
+
+void RoomRequest::Awake() { TakeSocket(); }
+
+void RoomRequest::Start() {
+  if (!socket) TakeSocket();
+}
+
+void RoomRequest::Update() { SocketReplyLines::tick(); }
+
+void RoomRequest::OnDestroy() { sends_.drop_listeners(socket); }
+
+void RoomRequest::JoinGame() {
+  Player player;
+  player.playerId = RoomPlayerId();
+  player.balance = RoomPlayerBalance();
+  player.gameId = config_.gameId;
+  if (config_.joinLog) engine::log_info("player " + player.playerId + " Join game");
+  if (!socket) {
+    engine::log_error("RegisterPlayer not sent: no socket connection");
+    return;
+  }
+  socket->emit_text("RegisterPlayer", player.ToJson());
+}
+
+void RoomRequest::SendEvent(const std::string& eventName, ReplyCallback json) {
+  sends_.send(socket, isApplicationPaused, eventName, std::nullopt, std::move(json), eventName, false, false);
+}
+
+void RoomRequest::SendEvent(const std::string& eventName) { SocketSends::emit(socket, eventName); }
+
+void RoomRequest::RemoveListners(const std::string& eventName) { SocketSends::remove_listeners(socket, eventName); }
+
+void RoomRequest::ListenEvent(const std::string& eventName, ReplyCallback result) {
+  sends_.listen(socket, eventName, std::move(result));
+}
+
+void RoomRequest::Connect() { SocketSends::open_link(socket); }
+void RoomRequest::Disconnect() { SocketSends::close_link(socket); }
+
+// ---------------------------------------------------------------------------------------
+// Response side
+
+void RoomResponse::Handle(const std::string& event, Receiver receiver) { receivers_[event] = std::move(receiver); }
+
+void RoomResponse::Awake() { TakeSocket(); }
+
+void RoomResponse::Start() {
+  TakeSocket();
+  socketOn();
+  if (auto* request = serverRequest.get()) request->JoinGame();
+  else engine::log_error(name() + ": no request side set; the room is not joined");
+}
+
+void RoomResponse::OnDestroy() {
+  // A room that leaves without the echo (a scene change, "disconnected") must leave
+  // nothing behind that would reach a screen that is gone.
+  if (registered()) socketoff();
+}
+
+void RoomResponse::Register(const std::string& name, std::function<void(const std::string&)> fn) {
+  socket->on(name, {this, name},
+             [fn = std::move(fn)](const std::string&, const nlohmann::json& data) { fn(text_of(data)); });
+  registered_.push_back(name);
+}
+
+void RoomResponse::socketOn() {
+  if (!socket) return;
+  if (registered()) {
+    engine::log_error(name() + ": handlers already registered; not registered twice");
+    return;
+  }
+  auto notices = [this] {
+    Register("open", [this](const std::string&) { OnConnected(); });
+    Register("disconnected", [this](const std::string&) { OnDisconnected(); });
+  };
+  if (config_.noticesFirst) notices();
+  for (const RoomEvent& event : config_.events) {
+    Register(event.name, [this, &event](const std::string& data) { OnRoomEvent(event, data); });
+  }
+  if (!config_.noticesFirst) notices();
+}
+
+void RoomResponse::socketoff() {
+  if (!socket) {
+    registered_.clear();
+    return;
+  }
+  std::vector<std::string> left = registered_;
+  auto remove_one = [&](const std::string& name) {
+    auto it = std::find(left.begin(), left.end(), name);
+    if (it == left.end()) return;
+    socket->off(name, {this, name});
+    left.erase(it);
+  };
+  for (const auto& name : config_.removalOrder) remove_one(name);
+  while (!left.empty()) remove_one(left.front());
+  registered_.clear();
+  for (const auto& name : config_.sweepOnSocketoff) socket->off_all(name);
+}
+
+void RoomResponse::OnConnected() {
+  log_line(config_.connectedLog, "");
+  isConnected = true;
+  if (config_.joinOnOpen) {
+    if (auto* request = serverRequest.get()) request->JoinGame();
+  }
+}
+
+void RoomResponse::OnDisconnected() {
+  log_line(config_.disconnectedLog, "");
+  isConnected = false;
+  switch (config_.disconnected) {
+    case OnDisconnected::MarkOnly:
+      break;
+    case OnDisconnected::LoadMainScene:
+      engine::world().load_scene("MainScene");
+      break;
+    case OnDisconnected::Receiver:
+      Receive("disconnected", "");
+      break;
+  }
+}
+
+void RoomResponse::OnLeaveRoom(const std::string& data) {
+  socketoff();
+  auto& prefs = engine::Preferences::instance();
+  if (prefs.get_int(config_.reloadKey) != 1) {
+    engine::world().load_scene(prefs.get_int(config_.thrownOutKey) != 0 ? "Login" : "MainScene");
+    return;
+  }
+  prefs.set_int(config_.reloadKey, 0);
+  (void)data;
+  engine::world().reload_active_scene();
+}
+
+void RoomResponse::Receive(const std::string& event, const std::string& data) {
+  auto it = receivers_.find(event);
+  if (it != receivers_.end() && it->second) it->second(data);
+}
+
+void RoomResponse::OnRoomEvent(const RoomEvent& event, const std::string& data) {
+  if (event.name == "OnCurrentTimer") return OnCurrentTimer(event, data);
+  if (event.name == "onleaveRoom" && !config_.reloadKey.empty()) {
+    log_line(event.log, data);
+    return OnLeaveRoom(data);
+  }
+  if (!event.log_after) log_line(event.log, data);
+  Receive(event.name, data);
+  if (event.log_after) log_line(event.log, data);
+}
+
+void RoomResponse::OnCurrentTimer(const RoomEvent& event, const std::string& data) {
+  if (!config_.everyCurrentTimer) {
+    if (on_current) return;
+    on_current = true;
+  }
+  log_line(event.log, data);
+  if (config_.everyCurrentTimer) return Receive(event.name, data);
+  std::string failure;
+  try {
+    Receive(event.name, data);
+  } catch (const std::exception& e) {
+    failure = e.what();
+  } catch (...) {
+    failure = "unknown failure";
+  }
+  if (!failure.empty()) {
+    // Left unsynchronised the room would wait for a countdown that never starts.
+    on_current = false;
+    engine::log_error("OnCurrentTimer: the sync failed (" + failure + "); the next OnCurrentTimer syncs again");
+    return;
+  }
+  if (!config_.activateOnFirstSync.empty()) {
+    engine::world().set_active_scene(config_.activateOnFirstSync);
+    engine::world().unload_scene("MainScene");
+  }
+}
+
+}  // namespace Shared

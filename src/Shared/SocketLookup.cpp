@@ -1,0 +1,7 @@
+#include "Shared/SocketLookup.h"
+
+namespace Shared {
+
+net::SocketClient* FindSocketClient() { return nullptr; }
+
+}  // namespace Shared
