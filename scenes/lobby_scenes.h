@@ -1,0 +1,27 @@
+// Builders of the lobby's scenes and the stand-in scenes of the games this build does not
+// hold. Registered by register_all(); main thread only.
+#pragma once
+#include <array>
+#include <string_view>
+
+namespace engine {
+class Scene;
+}
+
+namespace scenes {
+
+void build_login_scene(engine::Scene& scene);  // "Login"
+void build_main_scene(engine::Scene& scene);   // "MainScene"
+
+// The games' scene names the lobby loads. "Dorovoz" and "Rirad" are not among them: no
+// scene of that name exists.
+inline constexpr std::array<std::string_view, 7> kGameScenes = {
+    "DragonScene",      "Bingo",     "JokerBonusGameScene", "AndarBahar 1", "TripleFun2",
+    "New_RouletteGame", "Fun Target"};
+
+// A stand-in for a game: its name and a way back to "MainScene". Loaded on top of the
+// lobby, it makes itself the active scene and unloads the lobby, as a room does once it
+// has started.
+void build_game_placeholder(engine::Scene& scene);
+
+}  // namespace scenes

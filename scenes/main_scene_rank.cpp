@@ -1,0 +1,7 @@
+#include "scenes/main_scene_panels.h"
+
+namespace scenes {
+
+void build_rank_panel(engine::GameObject* /*panel*/) {}
+
+}  // namespace scenes

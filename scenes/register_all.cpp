@@ -1,0 +1,18 @@
+#include "scenes/register_all.h"
+
+#include <string>
+
+#include "engine/world.h"
+#include "scenes/lobby_scenes.h"
+
+namespace scenes {
+
+void register_all() {
+  auto& w = engine::world();
+  w.register_scene("Login", build_login_scene);
+  w.register_scene("MainScene", build_main_scene);
+  for (std::string_view name : kGameScenes)
+    if (!w.has_scene(name)) w.register_scene(std::string(name), build_game_placeholder);
+}
+
+}  // namespace scenes

@@ -1,0 +1,71 @@
+#include "scenes/scene_kit.h"
+
+namespace scenes {
+namespace {
+
+engine::GameObject* place(engine::GameObject* parent, const std::string& name, Box box) {
+  engine::GameObject* obj = parent->create_child(name);
+  obj->rect().position = {box.x, box.y, 0};
+  obj->rect().size = {box.w, box.h};
+  return obj;
+}
+
+}  // namespace
+
+engine::GameObject* canvas(engine::Scene& scene, const std::string& name) {
+  engine::GameObject* root = scene.create(name);
+  root->rect().size = {1920, 1080};
+  return root;
+}
+
+engine::GameObject* panel(engine::GameObject* parent, const std::string& name, Box box, bool active,
+                          const std::string& sprite) {
+  engine::GameObject* obj = place(parent, name, box);
+  if (!sprite.empty()) obj->AddComponent<engine::Image>(sprite);
+  if (!active) obj->SetActive(false);
+  return obj;
+}
+
+engine::GameObject* panel_holder(engine::GameObject* parent, const std::string& name) {
+  engine::GameObject* holder = place(parent, name + "Holder", {0, 0, 1920, 1080});
+  panel(holder, name, {0, 0, 1920, 1080}, false);
+  return holder;
+}
+
+engine::Text* text(engine::GameObject* parent, const std::string& name, const std::string& content, Box box,
+                   int font_size, engine::TextAnchor anchor) {
+  auto* t = place(parent, name, box)->AddComponent<engine::Text>(content);
+  t->set_font_size(font_size);
+  t->set_alignment(anchor);
+  return t;
+}
+
+engine::Image* image(engine::GameObject* parent, const std::string& name, const std::string& sprite,
+                     Box box) {
+  return place(parent, name, box)->AddComponent<engine::Image>(sprite);
+}
+
+engine::Button* button(engine::GameObject* parent, const std::string& name, const std::string& label, Box box,
+                       std::function<void()> on_click) {
+  engine::GameObject* obj = place(parent, name, box);
+  obj->AddComponent<engine::Image>("button");
+  auto* b = obj->AddComponent<engine::Button>();
+  if (!label.empty()) text(obj, "Label", label, {0, 0, box.w, box.h}, 32);
+  if (on_click) b->onClick.AddListener(std::move(on_click));
+  return b;
+}
+
+engine::InputField* input(engine::GameObject* parent, const std::string& name, const std::string& placeholder,
+                          Box box, engine::ContentType type, int limit) {
+  engine::GameObject* obj = place(parent, name, box);
+  obj->AddComponent<engine::Image>("input_field");
+  auto* f = obj->AddComponent<engine::InputField>();
+  f->set_content_type(type);
+  f->set_character_limit(limit);
+  auto* hint =
+      text(obj, "Placeholder", placeholder, {0, 0, box.w - 20, box.h}, 30, engine::TextAnchor::MiddleLeft);
+  hint->set_color(engine::Color::gray());
+  return f;
+}
+
+}  // namespace scenes
