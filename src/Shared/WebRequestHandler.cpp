@@ -39,10 +39,13 @@ void WebRequestHandler::Post(std::string URL, std::string json, Callback callbac
 engine::Async<WebRequestHandler::PostReply> WebRequestHandler::Post(std::string URL, std::string json) {
   std::erase_if(awaited_, [](const auto& a) { return a.done(); });
   engine::Async<PostReply> reply;
-  awaited_.push_back(reply);
+  const bool online = engine::platform().internet_reachable();
   Post(std::move(URL), std::move(json), [reply](const std::string& text, bool ok) mutable {
     if (!reply.done()) reply.complete({text, ok});
   });
+  // No callback will come; an awaiting routine still needs its end.
+  if (!online) reply.complete({"check internet connection", false});
+  else awaited_.push_back(reply);
   return reply;
 }
 

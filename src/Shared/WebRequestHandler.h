@@ -37,7 +37,7 @@ class WebRequestHandler : public engine::Component {
   // (error text, false) after a connection error. Nothing at all when the device is
   // off line: a toast says so.
   void Post(std::string URL, std::string json, Callback callback);
-  // The same, awaited. Should the handler go first, the wait ends with false.
+  // The same, awaited. Off line, or should the handler go first, the wait ends with false.
   engine::Async<PostReply> Post(std::string URL, std::string json);
 
   // The routine behind Post. A request that never reached the server is sent again,

@@ -98,6 +98,11 @@ TEST_F(WebRequestHandlerTest, AnOfflineDeviceSendsNothingAndCallsNothing) {
   EXPECT_EQ(hits("offline"), 0);
   EXPECT_TRUE(log.contains("check internet connection"));
   EXPECT_EQ(platform_->toast_texts(), std::vector<std::string>{"check internet connection"});
+
+  const auto awaited = handler_->Post(Constants::MAINURL + "/httptest/echo?name=offline", "{}");
+  ASSERT_TRUE(awaited.done());  // an awaiting routine is not left waiting for ever
+  EXPECT_FALSE(awaited.value().ok);
+  EXPECT_EQ(hits("offline"), 0);
 }
 
 // Request and reply bodies are logged, their secrets never.
