@@ -21,6 +21,7 @@ struct Event {
   Weak<GameObject> obj;
   Weak<Collider2D> collider;
   Vec2 point;
+  std::int64_t due = 0;  // frame from which a deferred event may be delivered
 };
 
 struct State {
@@ -165,7 +166,7 @@ void deliver_one(const Event& e) {
     case Event::Kind::PressKey:
       s.down_frame[key_index(e.key)] = now;
       s.held[key_index(e.key)] = true;
-      s.next_frame.push_back({Event::Kind::KeyUp, e.key, {}, {}, {}});
+      s.next_frame.push_back({Event::Kind::KeyUp, e.key, {}, {}, {}, now + 1});
       return;
     case Event::Kind::Tap: {
       GameObject* target = handler_object(e.obj.get());
@@ -207,8 +208,10 @@ void deliver_one(const Event& e) {
 void deliver() {
   State& s = state();
   forget_earlier_world(s);
-  std::vector<Event> batch = std::move(s.next_frame);
-  s.next_frame.clear();
+  std::vector<Event> batch;
+  std::vector<Event> later;
+  for (auto& e : s.next_frame) (e.due <= Time::frameCount ? batch : later).push_back(std::move(e));
+  s.next_frame = std::move(later);
   {
     std::lock_guard lock(s.mu);
     batch.insert(batch.end(), std::make_move_iterator(s.queue.begin()), std::make_move_iterator(s.queue.end()));
@@ -300,15 +303,17 @@ bool Input::GetMouseButtonDown(int button) { return button == 0 && state().mouse
 bool Input::GetMouseButtonUp(int button) { return button == 0 && state().mouse_up_frame == Time::frameCount; }
 Vec2 Input::mouse_position() { return state().mouse; }
 
-void Input::key_down(KeyCode key) { push({Event::Kind::KeyDown, key, {}, {}, {}}); }
-void Input::key_up(KeyCode key) { push({Event::Kind::KeyUp, key, {}, {}, {}}); }
-void Input::press_key(KeyCode key) { push({Event::Kind::PressKey, key, {}, {}, {}}); }
-void Input::tap(GameObject* obj) { push({Event::Kind::Tap, KeyCode::Escape, obj, {}, {}}); }
-void Input::pointer_down(GameObject* obj) { push({Event::Kind::Down, KeyCode::Escape, obj, {}, {}}); }
-void Input::pointer_up(GameObject* obj) { push({Event::Kind::Up, KeyCode::Escape, obj, {}, {}}); }
-void Input::pointer_exit(GameObject* obj) { push({Event::Kind::Exit, KeyCode::Escape, obj, {}, {}}); }
-void Input::tap_at(Vec2 point) { push({Event::Kind::TapAt, KeyCode::Escape, {}, {}, point}); }
-void Input::tap_collider(Collider2D* c) { push({Event::Kind::TapCollider, KeyCode::Escape, {}, c, {}}); }
+void Input::key_down(KeyCode key) { push({Event::Kind::KeyDown, key, {}, {}, {}, 0}); }
+void Input::key_up(KeyCode key) { push({Event::Kind::KeyUp, key, {}, {}, {}, 0}); }
+void Input::press_key(KeyCode key) { push({Event::Kind::PressKey, key, {}, {}, {}, 0}); }
+void Input::tap(GameObject* obj) { push({Event::Kind::Tap, KeyCode::Escape, obj, {}, {}, 0}); }
+void Input::pointer_down(GameObject* obj) { push({Event::Kind::Down, KeyCode::Escape, obj, {}, {}, 0}); }
+void Input::pointer_up(GameObject* obj) { push({Event::Kind::Up, KeyCode::Escape, obj, {}, {}, 0}); }
+void Input::pointer_exit(GameObject* obj) { push({Event::Kind::Exit, KeyCode::Escape, obj, {}, {}, 0}); }
+void Input::tap_at(Vec2 point) { push({Event::Kind::TapAt, KeyCode::Escape, {}, {}, point, 0}); }
+void Input::tap_collider(Collider2D* c) { push({Event::Kind::TapCollider, KeyCode::Escape, {}, c, {}, 0}); }
+
+void Input::flush() { deliver(); }
 
 std::size_t Input::pending() {
   State& s = state();

@@ -98,6 +98,9 @@ class Input {
   static void tap_at(Vec2 point);             // on the topmost collider there
   static void tap_collider(Collider2D* c);    // at its centre, straight to it
 
+  // Delivers what is queued now (main thread, inside a frame): a front end that runs its
+  // commands in the Poll phase uses it so their input lands in the same frame.
+  static void flush();
   // Pending queued events (tests); cleared by a world reset.
   static std::size_t pending();
   static void clear();

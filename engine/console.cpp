@@ -1,0 +1,313 @@
+#include "engine/console.h"
+
+#include <charconv>
+#include <string_view>
+
+#include "engine/input.h"
+#include "engine/platform.h"
+#include "engine/ui.h"
+
+namespace engine {
+
+namespace {
+
+std::string one_line(std::string_view s) {
+  std::string out;
+  for (char c : s) {
+    if (c == '\n') out += " / ";
+    else if (c != '\r') out += c;
+  }
+  return out;
+}
+
+void describe(const GameObject* o, std::vector<std::string>& out, bool under_widget) {
+  if (!o->activeSelf() || o->destroy_pending()) return;
+  if (auto* g = o->GetComponent<CanvasGroup>(); g && g->enabled() && g->alpha() <= 0) return;
+  bool widget = false;
+  for (const auto& comp : o->components()) {
+    Component* c = comp.get();
+    if (!c->enabled()) continue;
+    if (auto* b = dynamic_cast<Button*>(c)) {
+      std::string line = "button " + o->name();
+      if (Text* t = b->label(); t && t->enabled() && !t->text().empty()) line += " \"" + one_line(t->text()) + "\"";
+      if (!b->usable()) line += " [disabled]";
+      out.push_back(line);
+      widget = true;
+    } else if (auto* tg = dynamic_cast<Toggle*>(c)) {
+      std::string line = "toggle " + o->name() + ": " + (tg->is_on() ? "on" : "off");
+      if (Text* t = tg->label(); t && t->enabled() && !t->text().empty()) line += " \"" + one_line(t->text()) + "\"";
+      if (!tg->usable()) line += " [disabled]";
+      out.push_back(line);
+      widget = true;
+    } else if (auto* f = dynamic_cast<InputField*>(c)) {
+      std::string line = "input " + o->name() + ": " + one_line(f->shown_text());
+      if (!f->usable()) line += " [disabled]";
+      out.push_back(line);
+      widget = true;
+    } else if (auto* s = dynamic_cast<Slider*>(c)) {
+      char buf[32];
+      auto r = std::to_chars(buf, buf + sizeof buf, s->value());
+      out.push_back("slider " + o->name() + ": " + std::string(buf, r.ptr));
+      widget = true;
+    }
+  }
+  if (!under_widget && !widget)
+    for (const auto& comp : o->components())
+      if (auto* t = dynamic_cast<Text*>(comp.get()); t && t->enabled() && !t->text().empty())
+        out.push_back("text " + o->name() + ": " + one_line(t->text()));
+  for (const auto& child : o->children()) describe(child.get(), out, under_widget || widget);
+}
+
+void describe_scene(const Scene& s, bool active, std::vector<std::string>& out) {
+  std::vector<std::string> lines;
+  for (const auto& root : s.roots()) describe(root.get(), lines, false);
+  if (lines.empty()) return;
+  out.push_back("== " + s.name() + (active ? " (active) ==" : " =="));
+  out.insert(out.end(), lines.begin(), lines.end());
+}
+
+// Splits off the next word, or a "quoted phrase".
+std::string next_token(std::string_view& rest) {
+  while (!rest.empty() && rest.front() == ' ') rest.remove_prefix(1);
+  if (rest.empty()) return {};
+  std::size_t end;
+  std::string word;
+  if (rest.front() == '"') {
+    end = rest.find('"', 1);
+    word = std::string(rest.substr(1, end == std::string_view::npos ? std::string_view::npos : end - 1));
+    end = end == std::string_view::npos ? rest.size() : end + 1;
+  } else {
+    end = std::min(rest.find(' '), rest.size());
+    word = std::string(rest.substr(0, end));
+  }
+  rest.remove_prefix(end);
+  return word;
+}
+
+std::string trimmed(std::string_view s) {
+  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r' || s.back() == '\n')) s.remove_suffix(1);
+  if (s.size() >= 2 && s.front() == '"' && s.back() == '"') s = s.substr(1, s.size() - 2);
+  return std::string(s);
+}
+
+bool has_pointer_handler_up(const GameObject* o) {
+  for (; o; o = o->parent())
+    for (const auto& c : o->components())
+      if (dynamic_cast<PointerHandler*>(c.get()) && c->isActiveAndEnabled()) return true;
+  return false;
+}
+
+}  // namespace
+
+std::vector<std::string> describe_scene_tree() {
+  std::vector<std::string> out;
+  World& w = world();
+  describe_scene(w.kept_scene(), false, out);
+  for (Scene* s : w.loaded_scenes()) describe_scene(*s, s == w.active_scene() && w.loaded_scenes().size() > 1, out);
+  return out;
+}
+
+// ---- front end ------------------------------------------------------------
+
+ConsoleFrontEnd::ConsoleFrontEnd(std::ostream& out) : out_(out) {
+  poll_hook_ = world().add_hook(FramePhase::Poll, [this] { poll(); });
+  late_hook_ = world().add_hook(FramePhase::Late, [this] { late(); });
+  hook_toasts();
+}
+
+ConsoleFrontEnd::~ConsoleFrontEnd() {
+  world().remove_hook(poll_hook_);
+  world().remove_hook(late_hook_);
+  if (auto* desktop = dynamic_cast<DesktopPlatform*>(&platform()); desktop && desktop == hooked_platform_)
+    desktop->set_listener({});
+}
+
+void ConsoleFrontEnd::print(const std::string& line) { out_ << line << '\n' << std::flush; }
+
+void ConsoleFrontEnd::hook_toasts() {
+  Platform* p = &platform();
+  if (p == hooked_platform_) return;
+  hooked_platform_ = p;
+  fake_toasts_seen_ = 0;
+  if (auto* desktop = dynamic_cast<DesktopPlatform*>(p)) {
+    DesktopPlatform::Listener l;
+    l.toast = [this](const std::string& text, ToastDuration) { print("[toast] " + text); };
+    l.share = [this](const std::string& text, const std::string& title) { print("[share] " + title + ": " + text); };
+    l.open_url = [this](const std::string& address) {
+      print("[open] " + address);
+      return true;
+    };
+    l.web_view_opened = [this](const std::shared_ptr<WebView>& view) { print("[web view] " + view->url()); };
+    desktop->set_listener(std::move(l));
+  } else if (auto* fake = dynamic_cast<FakePlatform*>(p)) {
+    fake_toasts_seen_ = fake->toasts.size();
+  }
+}
+
+void ConsoleFrontEnd::submit(std::string line) {
+  std::lock_guard lock(mu_);
+  inbox_.push_back(std::move(line));
+}
+
+void ConsoleFrontEnd::poll() {
+  std::vector<std::string> lines;
+  {
+    std::lock_guard lock(mu_);
+    lines.swap(inbox_);
+  }
+  // Releases first: they were asked for earlier than this frame's lines.
+  for (auto it = holds_.begin(); it != holds_.end();) {
+    if (Time::time + 1e-9 < it->until) {
+      ++it;
+      continue;
+    }
+    if (GameObject* o = it->obj.get()) Input::pointer_up(o);
+    it = holds_.erase(it);
+  }
+  for (const auto& l : lines) run(l);
+  Input::flush();
+}
+
+void ConsoleFrontEnd::late() {
+  hook_toasts();
+  if (auto* fake = dynamic_cast<FakePlatform*>(hooked_platform_)) {
+    for (; fake_toasts_seen_ < fake->toasts.size(); ++fake_toasts_seen_)
+      print("[toast] " + fake->toasts[fake_toasts_seen_].text);
+  }
+  if (Time::frameCount - last_look_ < check_every_) return;
+  last_look_ = Time::frameCount;
+  // Widget edits bump the revision; panels shown and scenes loaded do not, so those are
+  // caught by a full look every few looks.
+  const bool edited = ui_revision() != last_revision_;
+  if (!edited && ++looks_since_rebuild_ < 5) return;
+  looks_since_rebuild_ = 0;
+  last_revision_ = ui_revision();
+  auto lines = describe_scene_tree();
+  if (lines != last_) print_description(lines);
+}
+
+void ConsoleFrontEnd::print_description(const std::vector<std::string>& lines) {
+  out_ << "----\n";
+  for (const auto& l : lines) out_ << l << '\n';
+  out_ << std::flush;
+  last_ = lines;
+}
+
+void ConsoleFrontEnd::show() {
+  last_revision_ = ui_revision();
+  print_description(describe_scene_tree());
+}
+
+void ConsoleFrontEnd::help() {
+  print("commands:");
+  print("  tap NAME             tap a button, toggle, input field or table spot");
+  print("  type NAME TEXT       type TEXT into an input field and leave it");
+  print("  hold NAME SECONDS    press and hold, release after SECONDS of game time");
+  print("  back                 the back key");
+  print("  pause | resume       the app goes to the background and comes back");
+  print("  show                 print the screen now");
+  print("  quit                 quit the app");
+  print("NAME is an object's name; put it in double quotes when it has blanks.");
+}
+
+GameObject* ConsoleFrontEnd::find_target(const std::string& name) {
+  if (name.empty()) {
+    print("which object? (see: show)");
+    return nullptr;
+  }
+  if (GameObject* o = world().find(name)) return o;
+  if (world().find(name, true)) print("'" + name + "' is not shown now");
+  else print("no object named '" + name + "'");
+  return nullptr;
+}
+
+void ConsoleFrontEnd::tap(const std::string& name) {
+  GameObject* o = find_target(name);
+  if (!o) return;
+  if (auto* b = o->GetComponent<Button>()) {
+    if (!b->usable()) print("'" + name + "' is disabled");
+    Input::tap(o);
+  } else if (auto* t = o->GetComponent<Toggle>()) {
+    if (!t->usable()) print("'" + name + "' is disabled");
+    Input::tap(o);
+  } else if (auto* f = o->GetComponent<InputField>()) {
+    if (!f->usable()) print("'" + name + "' is disabled");
+    Input::tap(o);
+  } else if (auto* c = o->GetComponent<Collider2D>(); c && c->isActiveAndEnabled()) {
+    Input::tap_collider(c);
+  } else if (has_pointer_handler_up(o)) {
+    Input::tap(o);
+  } else {
+    print("'" + name + "' has nothing to tap");
+  }
+}
+
+void ConsoleFrontEnd::type(const std::string& name, const std::string& text) {
+  GameObject* o = find_target(name);
+  if (!o) return;
+  auto* f = o->GetComponentInChildren<InputField>();
+  if (!f || !f->isActiveAndEnabled()) {
+    print("'" + name + "' is not an input field");
+    return;
+  }
+  if (!f->usable() || f->read_only()) {
+    print("'" + name + "' is disabled");
+    return;
+  }
+  f->set_text_from_user(text);
+}
+
+void ConsoleFrontEnd::hold(const std::string& name, const std::string& seconds) {
+  double s = 0;
+  const auto r = std::from_chars(seconds.data(), seconds.data() + seconds.size(), s);
+  if (seconds.empty() || r.ec != std::errc() || r.ptr != seconds.data() + seconds.size() || s < 0 || s > 3600) {
+    print("hold NAME SECONDS: SECONDS is a number from 0 to 3600");
+    return;
+  }
+  GameObject* o = find_target(name);
+  if (!o) return;
+  if (!has_pointer_handler_up(o)) {
+    print("'" + name + "' has nothing to hold");
+    return;
+  }
+  Input::pointer_down(o);
+  holds_.push_back({o, Time::time + s});
+}
+
+void ConsoleFrontEnd::run(const std::string& line) {
+  std::string_view rest(line);
+  const std::string cmd = next_token(rest);
+  if (cmd.empty()) return;
+  if (cmd == "tap") {
+    tap(trimmed(rest));
+  } else if (cmd == "type") {
+    const std::string name = next_token(rest);
+    if (!rest.empty() && rest.front() == ' ') rest.remove_prefix(1);
+    std::string text(rest);
+    while (!text.empty() && (text.back() == '\r' || text.back() == '\n')) text.pop_back();
+    type(name, text);
+  } else if (cmd == "hold") {
+    const std::string name = next_token(rest);
+    hold(name, next_token(rest));
+  } else if (cmd == "back") {
+    Input::press_key(KeyCode::Escape);
+  } else if (cmd == "pause") {
+    print("(paused)");
+    world().application_pause(true);
+  } else if (cmd == "resume") {
+    print("(resumed)");
+    world().application_pause(false);
+  } else if (cmd == "show") {
+    show();
+  } else if (cmd == "quit") {
+    print("(quitting)");
+    world().application_quit();
+  } else if (cmd == "help") {
+    help();
+  } else {
+    print("unknown command '" + cmd + "'; type help");
+  }
+}
+
+}  // namespace engine

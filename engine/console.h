@@ -1,0 +1,68 @@
+// The text front end: describes what the screen shows, and turns command lines (tap, type,
+// hold, back, pause, resume, show, quit, help) into input. Lines may be submitted from any
+// thread; they run in the Poll phase on the main thread. Owned by the program.
+#pragma once
+#include <cstdint>
+#include <mutex>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "engine/time.h"
+#include "engine/weak.h"
+#include "engine/world.h"
+
+namespace engine {
+
+class Platform;
+
+// One line per visible widget of every loaded scene, in tree order under a header per
+// scene: texts, input fields (masked ones as stars), buttons, toggles and sliders.
+std::vector<std::string> describe_scene_tree();
+
+class ConsoleFrontEnd {
+ public:
+  explicit ConsoleFrontEnd(std::ostream& out);
+  ~ConsoleFrontEnd();
+  ConsoleFrontEnd(const ConsoleFrontEnd&) = delete;
+  ConsoleFrontEnd& operator=(const ConsoleFrontEnd&) = delete;
+
+  void submit(std::string line);  // any thread
+  void run(const std::string& line);  // main thread, at once
+  void show();                        // prints the description now
+  // Frames between looks for a changed screen (at least 1); widget edits are seen at the
+  // next look, other changes (shown panels, loads) within a few looks.
+  void set_check_interval(int frames) { check_every_ = frames < 1 ? 1 : frames; }
+
+ private:
+  struct Hold {
+    Weak<GameObject> obj;
+    double until;
+  };
+  void poll();
+  void late();
+  void print_description(const std::vector<std::string>& lines);
+  void hook_toasts();
+  void print(const std::string& line);
+  GameObject* find_target(const std::string& name);
+  void tap(const std::string& name);
+  void type(const std::string& name, const std::string& text);
+  void hold(const std::string& name, const std::string& seconds);
+  void help();
+
+  std::ostream& out_;
+  std::mutex mu_;
+  std::vector<std::string> inbox_;  // guarded by mu_
+  std::vector<Hold> holds_;
+  std::vector<std::string> last_;
+  std::uint64_t last_revision_ = ~std::uint64_t{0};
+  std::int64_t last_look_ = 0;
+  int check_every_ = 6;
+  int looks_since_rebuild_ = 0;
+  std::size_t fake_toasts_seen_ = 0;
+  Platform* hooked_platform_ = nullptr;  // the platform whose toasts are printed
+  World::HookId poll_hook_ = 0;
+  World::HookId late_hook_ = 0;
+};
+
+}  // namespace engine

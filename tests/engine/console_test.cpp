@@ -1,0 +1,185 @@
+#include "engine/console.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/input.h"
+#include "engine/platform.h"
+#include "engine/ui.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+struct AppProbe : engine::Component {
+  std::vector<std::string> log;
+  void Update() override {
+    if (engine::Input::GetKeyDown(engine::KeyCode::Escape)) log.push_back("back@" + std::to_string(engine::Time::frameCount));
+  }
+  void OnApplicationPause(bool paused) override { log.push_back(paused ? "pause" : "resume"); }
+};
+
+class ConsoleTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    w.reset();
+    engine::install_fake_platform();
+    w.register_scene("Login", [this](engine::Scene& s) { build(s); });
+    w.load_scene("Login");
+    w.step();
+    console.set_check_interval(1);
+  }
+
+  void build(engine::Scene& s) {
+    auto* canvas = s.create("Canvas");
+    probe = canvas->AddComponent<AppProbe>();
+    canvas->create_child("Title")->AddComponent<engine::Text>("Welcome");
+    canvas->create_child("Empty")->AddComponent<engine::Text>("");
+    id = canvas->create_child("PlayerID")->AddComponent<engine::InputField>();
+    id->set_content_type(engine::ContentType::IntegerNumber);
+    id->set_character_limit(10);
+    id->onEndEdit.AddListener([this](std::string t) { events.push_back("end " + t); });
+    id->gameObject()->create_child("Placeholder")->AddComponent<engine::Text>("Enter ID");
+    pw = canvas->create_child("Password")->AddComponent<engine::InputField>();
+    pw->set_content_type(engine::ContentType::Password);
+    auto* login = canvas->create_child("LoginBtn");
+    auto* b = login->AddComponent<engine::Button>();
+    b->onClick.AddListener([this] { events.push_back("login"); });
+    login->create_child("Text")->AddComponent<engine::Text>("LOGIN");
+    canvas->create_child("Remember")->AddComponent<engine::Toggle>();
+    auto* off = canvas->create_child("SignUpBtn");
+    off->AddComponent<engine::Button>()->set_interactable(false);
+    auto* panel = canvas->create_child("ForgotPanel");
+    panel->create_child("OkBtn")->AddComponent<engine::Button>();
+    panel->SetActive(false);
+    auto* spot = canvas->create_child("Spot");
+    auto* trigger = spot->AddComponent<engine::EventTrigger>();
+    trigger->onPointerDown.AddListener([this] { events.push_back("down@" + std::to_string(engine::Time::time)); });
+    trigger->onPointerUp.AddListener([this] { events.push_back("up@" + std::to_string(engine::Time::time)); });
+    auto* cell = canvas->create_child("Cell");
+    cell->AddComponent<engine::Collider2D>();
+    cell->AddComponent<engine::EventTrigger>()->onPointerClick.AddListener([this] { events.push_back("cell"); });
+  }
+
+  std::string take_output() {
+    std::string s = out.str();
+    out.str("");
+    return s;
+  }
+
+  engine::World& w = engine::world();
+  std::ostringstream out;
+  engine::ConsoleFrontEnd console{out};
+  AppProbe* probe = nullptr;
+  engine::InputField* id = nullptr;
+  engine::InputField* pw = nullptr;
+  std::vector<std::string> events;
+};
+
+TEST_F(ConsoleTest, DescribesWhatIsShownInTreeOrder) {
+  pw->set_text_from_user("secret1");
+  EXPECT_EQ(engine::describe_scene_tree(), (std::vector<std::string>{
+                                               "== Login ==",
+                                               "text Title: Welcome",
+                                               "input PlayerID: ",
+                                               "input Password: *******",
+                                               "button LoginBtn \"LOGIN\"",
+                                               "toggle Remember: off",
+                                               "button SignUpBtn [disabled]",
+                                           }));
+}
+
+TEST_F(ConsoleTest, CommandsBecomeInputInTheFrameTheyRun) {
+  console.submit("type PlayerID 98765x43210123");
+  console.submit("tap LoginBtn");
+  console.submit("tap Remember");
+  console.submit("tap Cell");
+  EXPECT_TRUE(events.empty()) << "lines wait for the next frame";
+  w.step();
+  EXPECT_EQ(id->text(), "9876543210");
+  EXPECT_EQ(events, (std::vector<std::string>{"end 9876543210", "login", "cell"}));
+  EXPECT_TRUE(w.find("Remember")->GetComponent<engine::Toggle>()->is_on());
+
+  console.submit("back");
+  w.step();
+  w.step();
+  EXPECT_EQ(probe->log, (std::vector<std::string>{"back@" + std::to_string(engine::Time::frameCount - 1)}));
+
+  console.submit("pause");
+  console.submit("resume");
+  w.step();
+  EXPECT_EQ(probe->log.back(), "resume");
+  EXPECT_EQ(probe->log[probe->log.size() - 2], "pause");
+}
+
+TEST_F(ConsoleTest, HoldReleasesAfterItsGameTime) {
+  console.submit("hold Spot 0.5");
+  w.step(0.1s);
+  const double pressed = engine::Time::time;
+  w.run_for(0.4s, 0.1s);
+  ASSERT_EQ(events.size(), 1u);
+  w.step(0.1s);
+  ASSERT_EQ(events.size(), 2u);
+  EXPECT_EQ(events[0], "down@" + std::to_string(pressed));
+  EXPECT_EQ(events[1], "up@" + std::to_string(pressed + 0.5));
+}
+
+TEST_F(ConsoleTest, BadLinesGetAClearAnswer) {
+  const struct {
+    const char* line;
+    const char* answer;
+  } cases[] = {
+      {"tap Nobody", "no object named 'Nobody'"},
+      {"tap OkBtn", "'OkBtn' is not shown now"},
+      {"tap SignUpBtn", "'SignUpBtn' is disabled"},
+      {"tap Title", "'Title' has nothing to tap"},
+      {"type Title hello", "'Title' is not an input field"},
+      {"hold Spot soon", "SECONDS is a number"},
+      {"hold Title 1", "'Title' has nothing to hold"},
+      {"dance", "unknown command 'dance'"},
+      {"help", "tap NAME"},
+  };
+  w.step();
+  take_output();
+  for (const auto& c : cases) {
+    console.run(c.line);
+    EXPECT_NE(take_output().find(c.answer), std::string::npos) << c.line;
+  }
+}
+
+TEST_F(ConsoleTest, PrintsTheScreenWhenItChangesAndOnShow) {
+  w.step();
+  const std::string first = take_output();
+  EXPECT_NE(first.find("button LoginBtn \"LOGIN\""), std::string::npos);
+  w.step();
+  EXPECT_EQ(take_output(), "") << "unchanged screen, nothing printed";
+
+  w.find("Title")->GetComponent<engine::Text>()->set_text("Please Now Login");
+  w.step();
+  EXPECT_NE(take_output().find("text Title: Please Now Login"), std::string::npos);
+
+  w.find("ForgotPanel", true)->SetActive(true);  // not a widget edit: seen within a few looks
+  for (int i = 0; i < 6; ++i) w.step();
+  EXPECT_NE(take_output().find("button OkBtn"), std::string::npos);
+
+  console.submit("show");
+  w.step();
+  EXPECT_NE(take_output().find("== Login =="), std::string::npos);
+}
+
+TEST_F(ConsoleTest, ToastsArePrinted) {
+  engine::platform().toast("Press again to exit");
+  w.step();
+  EXPECT_NE(take_output().find("[toast] Press again to exit"), std::string::npos);
+}
+
+TEST_F(ConsoleTest, QuitEndsTheWorld) {
+  console.submit("quit");
+  w.step();
+  EXPECT_TRUE(w.quitting());
+}
+
+}  // namespace
