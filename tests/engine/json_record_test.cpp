@@ -225,6 +225,21 @@ TEST(JsonRecordRead, NamedFieldsWideRecordsAndLists) {
   EXPECT_EQ((*players)[1].gameId, "3");
 }
 
+struct BaseRow {
+  int id = 0;
+};
+struct DerivedRow : BaseRow {
+  std::string name;
+  ENGINE_RECORD(DerivedRow, id, name)
+};
+
+TEST(JsonRecordRead, InheritedFieldsCanBeListed) {
+  const auto r = engine::parse_record<DerivedRow>(R"({"id":4,"name":"n"})");
+  ASSERT_TRUE(r);
+  EXPECT_EQ(r->id, 4);
+  EXPECT_EQ(engine::dump_ordered(*r), R"({"id":4,"name":"n"})");
+}
+
 TEST(JsonParse, NeverThrowsAndReportsWhy) {
   std::string error;
   EXPECT_FALSE(engine::parse_json("{\"a\":", &error));
