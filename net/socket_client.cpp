@@ -624,12 +624,17 @@ void SocketClient::emit(std::string_view event, const nlohmann::json& data) {
 }
 
 void SocketClient::emit_text(std::string_view event, std::string_view json_text) {
-  nlohmann::json data = nlohmann::json::parse(json_text, nullptr, false);
+  // Ordered: a record written in field order goes out in that order.
+  const auto data = nlohmann::ordered_json::parse(json_text, nullptr, false);
   if (data.is_discarded() || !data.is_object()) {
     engine::log_error("socket: emit \"" + std::string(event) + "\" dropped: its data is not a JSON object");
     return;
   }
-  emit(event, data);
+  std::string packet = "42[" + nlohmann::json(std::string(event)).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "," +
+                       data.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "]";
+  if (impl_ && impl_->send(std::move(packet))) return;
+  engine::log_error("socket: emit \"" + std::string(event) + "\" lost: the link is down");
+  inbox_->post("error");
 }
 
 std::size_t SocketClient::poll() {

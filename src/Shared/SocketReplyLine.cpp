@@ -39,7 +39,18 @@ void unregister(Line& line) {
   line.registered = false;
 }
 
+bool owner_gone(const ReplyRequest& r) { return r.has_owner && r.owner.expired(); }
+
 void emit_front(Line& line) {
+  // A request whose sender went while it waited its turn is not sent at all.
+  while (!line.queue.empty() && owner_gone(line.queue.front())) {
+    engine::log_info("socket reply: the sender of \"" + line.queue.front().event + "\" is gone; not sent");
+    line.queue.pop_front();
+  }
+  if (line.queue.empty()) {
+    unregister(line);
+    return;
+  }
   ReplyRequest& r = line.queue.front();
   if (r.body) {
     const std::string json = engine::dump(*r.body);
@@ -92,7 +103,7 @@ void on_reply(Line& line, const nlohmann::json& data) {
   // Bookkeeping before the callback: a callback that throws must not leave its request
   // waiting to take the next reply.
   advance(line);
-  if (head.has_owner && head.owner.expired()) {
+  if (owner_gone(head)) {
     engine::log_info("socket reply: the sender of \"" + head.event + "\" is gone; its reply is dropped");
     return;
   }

@@ -1,0 +1,301 @@
+#include "Shared/GameRoomLink.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "AndarBahar/AndarBahar_Server/AndarBahar_ServerStuff.h"
+#include "DragonScripts/Dragon.ServerStuff/ServerStuff.h"
+#include "FunTargetScripts/FunTarget_ServerStuff.h"
+#include "Roulette/Server/Roulette_ServerStuff.h"
+#include "TripleChanceScripts/TripleChance_Server/TripleChance_ServerStuff.h"
+#include "tests/Shared/room_fixture.h"
+
+namespace {
+
+// What the rooms' receivers saw: "event" or "event<payload>".
+struct Heard {
+  std::vector<std::string> items;
+  int count(const std::string& what) const {
+    int n = 0;
+    for (const auto& i : items) n += i == what;
+    return n;
+  }
+};
+
+class RoomLinkTest : public RoomFixture {
+ protected:
+  void SetUp() override {
+    RoomFixture::SetUp();
+    auto& prefs = engine::Preferences::instance();
+    prefs.set_string("email", "1234567890");
+    prefs.set_float("points", 2500.f);
+    for (const char* name : {"MainScene", "Login"})
+      engine::world().register_scene(name, [](engine::Scene& s) { s.create("Screen"); });
+    add_room<Roulette::ServerStuff::Roulette_ServerRequest, Roulette::ServerStuff::Roulette_ServerResponse>(
+        "New_RouletteGame");
+    add_room<AndarBahar::ServerStuff::AndarBahar_ServerRequest, AndarBahar::ServerStuff::AndarBahar_ServerResponse>(
+        "AndarBahar 1");
+    add_room<Dragon::ServerStuff::ServerRequest, Dragon::ServerStuff::ServerResponse>("DragonScene");
+    add_room<FunTarget::ServerStuff::FunTarget_ServerRequest, FunTarget::ServerStuff::FunTarget_ServerResponse>(
+        "Fun Target");
+    add_room<TripleChance::ServerStuff::TripleChance_ServerRequest,
+             TripleChance::ServerStuff::TripleChance_ServerResponse>("TripleFun2");
+  }
+
+  // A room scene: the two link components on one object, every receiver recording.
+  template <class Request, class Response>
+  void add_room(const std::string& scene) {
+    engine::world().register_scene(scene, [this](engine::Scene& s) {
+      auto* obj = s.create("ServerStuff");
+      auto* request = obj->AddComponent<Request>();
+      request->socket = client_.get();
+      auto* response = obj->AddComponent<Response>();
+      response->socket = client_.get();
+      response->serverRequest = request;
+      for (const auto& e : response->config().events) {
+        response->Handle(e.name, [this, name = e.name](const std::string& data) {
+          if (on_receive_) on_receive_(name, data);
+          heard_.items.push_back(data.empty() ? name : name + data);
+        });
+      }
+      response->Handle("disconnected", [this](const std::string&) { heard_.items.push_back("disconnected"); });
+      response_ = response;
+      request_ = request;
+    });
+  }
+
+  // Loads a room and waits until the server has its join.
+  void enter(const std::string& scene, int joins = 1) {
+    engine::world().load_scene(scene);
+    ASSERT_TRUE(frames_until([&] { return engine::world().active_scene_name() == scene; }));
+    ASSERT_TRUE(server_got("RegisterPlayer", joins));
+  }
+  void push(const std::string& event, const nlohmann::json& data = nullptr) { backend_.push(sid(), event, data); }
+  bool scene_becomes(const std::string& name) {
+    return frames_until([&] { return engine::world().active_scene_name() == name; });
+  }
+  // Handlers of the room's own names, whoever registered them.
+  std::size_t handlers_of(const Shared::RoomConfig& config) const {
+    std::size_t n = client_->handler_count("open") + client_->handler_count("disconnected");
+    for (const auto& e : config.events) n += client_->handler_count(e.name);
+    return n;
+  }
+
+  Heard heard_;
+  std::function<void(const std::string&, const std::string&)> on_receive_;
+  engine::Weak<Shared::RoomResponse> response_;
+  engine::Weak<Shared::RoomRequest> request_;
+};
+
+TEST_F(RoomLinkTest, EachRoomJoinsWithThePlayerRecordInFieldOrder) {
+  const struct {
+    const char* scene;
+    const char* gameId;
+  } rooms[] = {{"New_RouletteGame", "7"}, {"AndarBahar 1", "3"}, {"DragonScene", "2"}, {"Fun Target", "8"},
+               {"TripleFun2", "6"}};
+  int joins = 0;
+  for (const auto& room : rooms) {
+    SCOPED_TRACE(room.scene);
+    enter(room.scene, ++joins);
+    const auto sent = backend_.sent(sid(), "RegisterPlayer")["events"];
+    ASSERT_EQ(static_cast<int>(sent.size()), joins);
+    EXPECT_EQ(sent.back()["data"], (nlohmann::json{{"playerId", "VQ1234567890"}, {"profilePic", ""},
+                                                   {"balance", "VQ"}, {"gameId", room.gameId}}));
+  }
+  // On the wire the four fields stand in their declared order.
+  int in_order = 0;
+  const auto frames = backend_.sent(sid())["frames"];
+  ASSERT_FALSE(frames.empty());
+  for (const auto& frame : frames) {
+    const std::string f = frame.get<std::string>();
+    if (f.find("RegisterPlayer") == std::string::npos) continue;
+    EXPECT_NE(f.find(R"({"playerId":"VQ1234567890","profilePic":"","balance":"VQ","gameId":")"), std::string::npos)
+        << f;
+    ++in_order;
+  }
+  EXPECT_EQ(in_order, joins) << frames.dump();
+}
+
+TEST_F(RoomLinkTest, RoomEventsReachTheirReceiversAndOnlyTheFirstSyncCounts) {
+  engine::LogCapture log;
+  enter("New_RouletteGame");
+  auto* roulette = dynamic_cast<Roulette::ServerStuff::Roulette_ServerResponse*>(response_.get());
+  ASSERT_NE(roulette, nullptr);
+  EXPECT_EQ(Roulette::ServerStuff::Roulette_ServerResponse::instance.get(), roulette);
+
+  push("OnCurrentTimer", {{"gametimer", 20}, {"RoundCount", 41}});
+  push("OnCurrentTimer", {{"gametimer", 19}, {"RoundCount", 41}});
+  push("OnTimerStart", {{"result", 25}});
+  push("OnWait");
+  ASSERT_TRUE(frames_until([&] { return heard_.count("OnWait") == 1; }));
+  EXPECT_EQ(heard_.items, (std::vector<std::string>{R"(OnCurrentTimer{"RoundCount":41,"gametimer":20})",
+                                                     R"(OnTimerStart{"result":25})", "OnWait"}));
+  EXPECT_TRUE(roulette->on_current);
+  EXPECT_TRUE(roulette->fromroulettecurrent);
+  EXPECT_EQ(roulette->rouletterounds, 1);
+  EXPECT_TRUE(log.contains(R"(----------Timer Start is Called-----------{"result":25})"));
+  EXPECT_TRUE(log.contains("----------On Wait is Called-----------"));
+}
+
+TEST_F(RoomLinkTest, DragonJoinsOnEveryOpenAndHandlesEveryCurrentTimer) {
+  enter("DragonScene");
+  push("OnCurrentTimer", {{"balance", "10"}});
+  push("OnCurrentTimer", {{"balance", "20"}});
+  ASSERT_TRUE(frames_until([&] { return heard_.items.size() == 2; }));
+
+  backend_.drop(sid());  // the link comes back by itself and reports "open" twice
+  ASSERT_TRUE(frames_until(
+      [&] { return backend_.wait_sent("latest", "RegisterPlayer", 2, std::chrono::milliseconds(1)); }));
+  const auto joins = backend_.sent("latest", "RegisterPlayer")["events"];
+  EXPECT_EQ(joins[0]["data"]["gameId"], "2");
+}
+
+TEST_F(RoomLinkTest, TheLeaveEchoRemovesEveryHandlerAndPicksTheNextScene) {
+  const struct {
+    int reload, thrownOut;
+    const char* next;
+  } cases[] = {{0, 0, "MainScene"}, {0, 1, "Login"}, {1, 1, "New_RouletteGame"}};
+  int joins = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.next);
+    enter("New_RouletteGame", ++joins);
+    auto& prefs = engine::Preferences::instance();
+    prefs.set_int("rreload", c.reload);
+    prefs.set_int("rthrownout", c.thrownOut);
+    EXPECT_EQ(handlers_of(Roulette::ServerStuff::RouletteRoom()), 10u);  // open, disconnected and 8 events
+
+    client_->emit("onleaveRoom");  // as the table's exit does; the server echoes it
+    ASSERT_TRUE(frames_until([&] { return handlers_of(Roulette::ServerStuff::RouletteRoom()) == 0; }));
+    if (c.reload == 1) {
+      // The same room again: it registers once more and joins again.
+      ASSERT_TRUE(server_got("RegisterPlayer", ++joins));
+      ASSERT_TRUE(frames_until([&] { return handlers_of(Roulette::ServerStuff::RouletteRoom()) == 10; }));
+      EXPECT_EQ(prefs.get_int("rreload"), 0);
+      client_->emit("onleaveRoom");
+      ASSERT_TRUE(frames_until([&] { return handlers_of(Roulette::ServerStuff::RouletteRoom()) == 0; }));
+      ASSERT_TRUE(scene_becomes("Login"));  // thrown-out still set
+    } else {
+      ASSERT_TRUE(scene_becomes(c.next));
+    }
+    // A later room event reaches nobody.
+    heard_.items.clear();
+    push("OnTimerStart", {{"result", 25}});
+    settle();
+    EXPECT_TRUE(heard_.items.empty());
+  }
+}
+
+TEST_F(RoomLinkTest, ARoomThatLeavesWithoutEchoLeavesNoHandlerBehind) {
+  // The lobby's own handler of "open" stays: removal goes by owner.
+  client_->on("open", {this, "lobby"}, [](const std::string&, const nlohmann::json&) {});
+  enter("DragonScene");
+  EXPECT_EQ(handlers_of(Dragon::ServerStuff::DragonRoom()), 15u);
+  engine::world().load_scene("MainScene");  // the table's exit: no echo awaited
+  ASSERT_TRUE(scene_becomes("MainScene"));
+  EXPECT_EQ(handlers_of(Dragon::ServerStuff::DragonRoom()), 1u);
+  EXPECT_EQ(client_->handler_count("open"), 1u);
+
+  // The roulette's "disconnected" loads the lobby; its handlers go with its scene.
+  enter("New_RouletteGame", 2);
+  push("disconnected");
+  ASSERT_TRUE(scene_becomes("MainScene"));
+  EXPECT_EQ(handlers_of(Roulette::ServerStuff::RouletteRoom()), 1u);
+}
+
+TEST_F(RoomLinkTest, TheRoomsDifferences) {
+  // Andar Bahar: notices registered after its events; "disconnected" runs the table's back
+  // button, and the echo leaves as for the others.
+  enter("AndarBahar 1");
+  push("disconnected");
+  ASSERT_TRUE(frames_until([&] { return heard_.count("disconnected") == 1; }));
+  EXPECT_FALSE(response_->isConnected);
+  auto* andar = dynamic_cast<AndarBahar::ServerStuff::AndarBahar_ServerRequest*>(request_.get());
+  ASSERT_NE(andar, nullptr);
+  EXPECT_EQ(andar->username, "VQ1234567890");
+  client_->emit("onleaveRoom");
+  ASSERT_TRUE(scene_becomes("MainScene"));
+  EXPECT_EQ(handlers_of(AndarBahar::ServerStuff::AndarBaharRoom()), 0u);
+
+  // Fun Target: its sweep takes every "OnWinNo" handler, another's too.
+  client_->on("OnWinNo", {this, "other room"}, [](const std::string&, const nlohmann::json&) {});
+  enter("Fun Target", 2);
+  push("OnTimerStart", {{"result", 25}});
+  ASSERT_TRUE(frames_until([&] { return heard_.count(R"(OnTimerStart{"result":25})") == 1; }));
+  auto* fun = FunTarget::ServerStuff::FunTarget_ServerResponse::instance.get();
+  ASSERT_NE(fun, nullptr);
+  EXPECT_EQ(fun->roundcounttillnow, 1);
+  client_->emit("onleaveRoom");
+  ASSERT_TRUE(scene_becomes("MainScene"));
+  EXPECT_EQ(client_->handler_count("OnWinNo"), 0u);
+
+  // Triple Chance counts rounds and keeps no scene switch of its own.
+  enter("TripleFun2", 3);
+  push("OnTimerStart", {{"result", 25}});
+  push("OnTimerStart", {{"result", 25}});
+  ASSERT_TRUE(frames_until([&] { return heard_.count(R"(OnTimerStart{"result":25})") == 3; }));
+  EXPECT_EQ(TripleChance::ServerStuff::TripleChance_ServerResponse::instance->tripleround, 2);
+  EXPECT_TRUE(TripleChance::ServerStuff::TripleChance_ServerResponse::TimerStart);
+}
+
+TEST_F(RoomLinkTest, AFailedFirstSyncLetsTheNextOneSync) {
+  enter("New_RouletteGame");
+  int syncs = 0;
+  on_receive_ = [&](const std::string& event, const std::string&) {
+    if (event == "OnCurrentTimer" && ++syncs == 1) throw std::runtime_error("unreadable payload");
+  };
+  push("OnCurrentTimer", {{"gametimer", "soon"}});
+  push("OnCurrentTimer", {{"gametimer", 12}});
+  push("OnCurrentTimer", {{"gametimer", 11}});
+  ASSERT_TRUE(frames_until([&] { return syncs == 2; }));
+  settle();
+  EXPECT_EQ(syncs, 2);
+  EXPECT_TRUE(response_->on_current);
+}
+
+TEST_F(RoomLinkTest, TheRequestSideSends) {
+  enter("TripleFun2");
+  auto* request = request_.get();
+  std::vector<std::string> replies;
+  request->SendEvent("roomtest.ask", engine::json{{"id", 1}}, [&](const std::string& t) { replies.push_back(t); },
+                     "roomtest.answer");
+  request->SendEvent("roomtest.echo", [&](const std::string& t) { replies.push_back(t); });
+  request->SendEvent("roomtest.echo");
+  ASSERT_TRUE(frames_until([&] { return replies.size() == 2; }));
+  settle();
+  EXPECT_EQ(replies.size(), 2u);
+  EXPECT_EQ(sent_count("roomtest.echo"), 2);
+  EXPECT_EQ(client_->handler_count("roomtest.answer") + client_->handler_count("roomtest.echo"), 0u);
+
+  request->isApplicationPaused = true;
+  request->SendEvent("roomtest.echo", [&](const std::string& t) { replies.push_back(t); });
+  EXPECT_EQ(client_->handler_count("roomtest.echo"), 0u);
+
+  // The screen's own lasting listener goes with the room's scene.
+  request->ListenEvent("OnTimeUp", [&](const std::string&) {});
+  EXPECT_EQ(client_->handler_count("OnTimeUp"), 2u);
+  engine::world().load_scene("MainScene");
+  ASSERT_TRUE(scene_becomes("MainScene"));
+  EXPECT_EQ(client_->handler_count("OnTimeUp"), 0u);
+}
+
+TEST_F(RoomLinkTest, ARoomThatIsGoneGetsNoReplyAndSendsNoMore) {
+  enter("New_RouletteGame");
+  int called = 0;
+  auto count = [&](const std::string&) { ++called; };
+  request_->SendEvent("roomtest.slow", engine::json{{"id", 1}}, count);  // on the wire
+  request_->SendEvent("roomtest.slow", engine::json{{"id", 2}}, count);  // waiting its turn
+  engine::world().load_scene("MainScene");
+  ASSERT_TRUE(scene_becomes("MainScene"));
+  // The first one's answer is still taken off the line, by nobody.
+  ASSERT_TRUE(frames_until([&] { return client_->handler_count("roomtest.slow") == 0; }));
+  settle();
+  EXPECT_EQ(called, 0);
+  EXPECT_EQ(sent_count("roomtest.slow"), 1);
+}
+
+}  // namespace
