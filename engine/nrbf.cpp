@@ -51,13 +51,70 @@ std::size_t primitive_size(PrimitiveType t) {
 
 constexpr std::string_view list_prefix = "System.Collections.Generic.List`1[[";
 
+// Open addressing with linear probing; keys are never removed. Saves a node allocation
+// per object, which is most of the cost of a small stream.
+template <class Key>
+class FlatMap {
+ public:
+  static constexpr std::uint32_t none = 0xffffffffu;
+  std::uint32_t find(Key k) const {
+    if (slots_.empty()) return none;
+    for (std::size_t i = hash(k) & mask();; i = (i + 1) & mask()) {
+      if (!slots_[i].used) return none;
+      if (slots_[i].key == k) return slots_[i].value;
+    }
+  }
+  void reserve(std::size_t n) {
+    std::size_t c = 64;
+    while (c < 2 * n) c *= 2;
+    if (c > slots_.size()) {
+      std::vector<Slot> old = std::move(slots_);
+      slots_.assign(c, Slot{});
+      size_ = 0;
+      for (const Slot& s : old)
+        if (s.used) insert(s.key, s.value);
+    }
+  }
+  // False when the key is already there.
+  bool insert(Key k, std::uint32_t v) {
+    if ((size_ + 1) * 2 > slots_.size()) grow();
+    for (std::size_t i = hash(k) & mask();; i = (i + 1) & mask()) {
+      if (!slots_[i].used) {
+        slots_[i] = {k, v, true};
+        ++size_;
+        return true;
+      }
+      if (slots_[i].key == k) return false;
+    }
+  }
+
+ private:
+  struct Slot {
+    Key key{};
+    std::uint32_t value = 0;
+    bool used = false;
+  };
+  std::size_t mask() const { return slots_.size() - 1; }
+  static std::size_t hash(Key k) {
+    std::uint64_t x;
+    if constexpr (std::is_pointer_v<Key>) x = reinterpret_cast<std::uintptr_t>(k);
+    else x = static_cast<std::uint32_t>(k);
+    x *= 0x9e3779b97f4a7c15ull;
+    return static_cast<std::size_t>(x >> 32);
+  }
+  void grow() { reserve(slots_.size()); }
+  std::vector<Slot> slots_;
+  std::size_t size_ = 0;
+};
+
 // ---------------------------------------------------------------- writer
 
 class Writer {
  public:
   WriteResult run(const ObjectPtr& root) {
     if (!root) return {{}, "no root object"};
-    out_.reserve(1024);
+    ids_.reserve(256);
+    out_.reserve(8192);
     u8(SerializedStreamHeader);
     i32(1);   // root id: the root is the first object numbered
     i32(-1);  // header id
@@ -68,7 +125,7 @@ class Writer {
     while (!queue_.empty() && error_.empty()) {
       const Object* next = queue_.front();
       queue_.pop_front();
-      write_object(*next, ids_.at(next));
+      write_object(*next, static_cast<std::int32_t>(ids_.find(next)));
     }
     u8(MessageEnd);
     if (!error_.empty()) return {{}, error_};
@@ -79,7 +136,9 @@ class Writer {
   void u8(std::uint8_t v) { out_.push_back(static_cast<char>(v)); }
   void i32(std::int32_t v) { u64(static_cast<std::uint32_t>(v), 4); }
   void u64(std::uint64_t v, std::size_t size) {
-    for (std::size_t i = 0; i < size; ++i) out_.push_back(static_cast<char>((v >> (8 * i)) & 0xff));
+    char b[8];
+    for (std::size_t i = 0; i < size; ++i) b[i] = static_cast<char>((v >> (8 * i)) & 0xff);
+    out_.append(b, size);
   }
   void lps(std::string_view s) {
     auto n = static_cast<std::uint32_t>(s.size());
@@ -97,7 +156,7 @@ class Writer {
 
   std::int32_t number(const Object* o) {
     const std::int32_t id = next_id_++;
-    ids_.emplace(o, id);
+    ids_.insert(o, static_cast<std::uint32_t>(id));
     return id;
   }
 
@@ -163,7 +222,9 @@ class Writer {
         u64(p->bits, primitive_size(p->type));
         continue;
       }
-      if (a.strings && item.object()->string() == nullptr) return fail("object in a string array");
+      const Object* o = item.object();
+      if (o == nullptr) return fail("empty array entry");
+      if (a.strings && o->string() == nullptr) return fail("object in a string array");
       object_slot(*item.shared());
     }
     flush_nulls();
@@ -171,10 +232,10 @@ class Writer {
 
   // A string is written where it is first met; any other object is queued and referred to.
   void object_slot(const ObjectPtr& o) {
-    auto it = ids_.find(o.get());
-    if (it != ids_.end()) {
+    const std::uint32_t known = ids_.find(o.get());
+    if (known != FlatMap<const Object*>::none) {
       u8(MemberReference);
-      i32(it->second);
+      i32(static_cast<std::int32_t>(known));
       return;
     }
     const std::int32_t id = number(o.get());
@@ -264,7 +325,7 @@ class Writer {
   std::string out_;
   std::string error_;
   std::int32_t next_id_ = 1;
-  std::unordered_map<const Object*, std::int32_t> ids_;
+  FlatMap<const Object*> ids_;
   std::unordered_map<std::string, std::int32_t> libraries_;
   std::deque<const Object*> queue_;
 };
@@ -273,7 +334,14 @@ class Writer {
 
 class Reader {
  public:
-  Reader(std::span<const std::uint8_t> in, const ReadLimits& limits) : in_(in), limits_(limits) {}
+  Reader(std::span<const std::uint8_t> in, const ReadLimits& limits) : in_(in), limits_(limits) {
+    // A record takes at least 5 bytes; most streams have one object per 20 or so.
+    const std::size_t guess = std::min<std::size_t>(in.size() / 20, 4096);
+    index_.reserve(guess);
+    nodes_.reserve(guess);
+    pending_.reserve(guess);
+    edges_.reserve(guess);
+  }
 
   ReadResult run() {
     ReadResult result;
@@ -281,21 +349,19 @@ class Reader {
       result.error = error_;
       return result;
     }
-    result.root = objects_.at(root_id_).node;
+    result.root = nodes_[index_.find(root_id_)];
     return result;
   }
 
  private:
-  struct Entry {
-    std::shared_ptr<Object> node;
-  };
   // A reference slot filled once every object is known.
   struct Pending {
     Object* owner;
-    std::int32_t owner_id;
+    std::uint32_t owner_index;
     std::size_t slot;
     std::int32_t target;
   };
+  static constexpr std::uint32_t none = FlatMap<std::int32_t>::none;
 
   bool fail(std::string message) {
     if (error_.empty()) error_ = std::move(message) + " at byte " + std::to_string(pos_);
@@ -373,11 +439,10 @@ class Reader {
         if (!library()) return false;
         continue;
       }
-      std::shared_ptr<Object> node;
-      std::int32_t id = 0;
-      if (!object_record(type, 0, node, id)) return false;
+      std::uint32_t index = 0;
+      if (!object_record(type, 0, index)) return false;
     }
-    if (!objects_.contains(root_id_)) return fail("root object " + std::to_string(root_id_) + " missing");
+    if (index_.find(root_id_) == none) return fail("root object " + std::to_string(root_id_) + " missing");
     return link();
   }
 
@@ -390,24 +455,30 @@ class Reader {
     return true;
   }
 
+  // The object's index in nodes_ becomes current_.
   bool register_object(std::int32_t id, const std::shared_ptr<Object>& node) {
     if (id == 0) return fail("object id 0");
-    if (!objects_.emplace(id, Entry{node}).second)
-      return fail("object id " + std::to_string(id) + " used twice");
+    const auto index = static_cast<std::uint32_t>(nodes_.size());
+    if (!index_.insert(id, index)) return fail("object id " + std::to_string(id) + " used twice");
+    nodes_.push_back(node);
+    current_ = index;
     return true;
   }
 
-  // One object record whose type byte was read; registered under its id.
-  bool object_record(std::uint8_t type, std::size_t depth, std::shared_ptr<Object>& node,
-                     std::int32_t& id) {
+  // One object record whose type byte was read; registered under its id, its index in
+  // nodes_ given back.
+  bool object_record(std::uint8_t type, std::size_t depth, std::uint32_t& index) {
     if (depth > limits_.max_depth) return fail("records nested too deep");
-    node = std::make_shared<Object>();
+    auto node = std::make_shared<Object>();
+    std::int32_t id = 0;
     switch (type) {
       case BinaryObjectString: {
         std::string s;
         if (!i32(id) || !lps(s)) return false;
         node->body = std::move(s);
-        return register_object(id, node);
+        if (!register_object(id, node)) return false;
+        index = current_;
+        return true;
       }
       case ArraySinglePrimitive: {
         std::int32_t length = 0;
@@ -422,7 +493,9 @@ class Reader {
         a.bits.resize(n);
         for (auto& b : a.bits) raw(primitive_size(t), b);
         node->body = std::move(a);
-        return register_object(id, node);
+        if (!register_object(id, node)) return false;
+        index = current_;
+        return true;
       }
       case ArraySingleString:
       case ArraySingleObject: {
@@ -433,81 +506,146 @@ class Reader {
         if (!spend(n)) return false;
         node->body = ValueArray{type == ArraySingleString, std::vector<Value>(n)};
         if (!register_object(id, node)) return false;
-        return entries(*node, id, depth);
+        index = current_;
+        return entries(*node, index, depth);
       }
       case SystemClassWithMembersAndTypes:
       case ClassWithMembersAndTypes: {
-        auto meta = std::make_shared<ClassMeta>();
-        if (!class_info(*meta, id) || !member_types(*meta)) return false;
-        if (type == ClassWithMembersAndTypes) {
-          std::int32_t lib = 0;
-          if (!i32(lib)) return false;
-          auto it = libraries_.find(lib);
-          if (it == libraries_.end()) return fail("class " + meta->name + " names an unknown library");
-          meta->library = it->second;
-        }
+        std::shared_ptr<const ClassMeta> meta;
+        if (!class_record(type == ClassWithMembersAndTypes, id, meta)) return false;
         node->body = ClassObject{meta, std::vector<Value>(meta->member_names.size())};
         if (!register_object(id, node)) return false;
-        metas_.emplace(id, meta);
-        return members(*node, id, depth);
+        index = current_;
+        described_.insert(id, static_cast<std::uint32_t>(descriptions_.size()));
+        descriptions_.push_back(meta);
+        return members(*node, index, depth);
       }
       case ClassWithId: {
         std::int32_t metadata = 0;
         if (!i32(id) || !i32(metadata)) return false;
-        auto it = metas_.find(metadata);
-        if (it == metas_.end()) return fail("class record refers to an undescribed class");
-        if (!spend(it->second->member_names.size())) return false;
-        node->body = ClassObject{it->second, std::vector<Value>(it->second->member_names.size())};
+        const std::uint32_t d = described_.find(metadata);
+        if (d == none) return fail("class record refers to an undescribed class");
+        const auto& meta = descriptions_[d];
+        if (!spend(meta->member_names.size())) return false;
+        node->body = ClassObject{meta, std::vector<Value>(meta->member_names.size())};
         if (!register_object(id, node)) return false;
-        return members(*node, id, depth);
+        index = current_;
+        return members(*node, index, depth);
       }
       default: return fail("unexpected record type " + std::to_string(type));
     }
   }
 
-  bool class_info(ClassMeta& m, std::int32_t& id) {
-    std::int32_t n = 0;
-    if (!i32(id) || !lps(m.name) || !count(n, "member count", 1)) return false;
-    if (!spend(static_cast<std::size_t>(n))) return false;
-    m.member_names.resize(static_cast<std::size_t>(n));
-    for (auto& name : m.member_names)
-      if (!lps(name)) return false;
+  bool lps_view(std::string_view& s) {
+    std::uint32_t n = 0;
+    for (int i = 0;; ++i) {
+      std::uint8_t b = 0;
+      if (!u8(b)) return false;
+      if (i == 4 && b > 0x07) return fail("string length out of range");
+      n |= static_cast<std::uint32_t>(b & 0x7f) << (7 * i);
+      if ((b & 0x80) == 0) break;
+    }
+    if (n > left()) return fail("string length exceeds the bytes left");
+    s = std::string_view(reinterpret_cast<const char*>(in_.data() + pos_), n);
+    pos_ += n;
     return true;
   }
 
-  bool member_types(ClassMeta& m) {
-    m.member_types.resize(m.member_names.size());
-    for (auto& t : m.member_types) {
+  struct MemberView {
+    std::string_view name;
+    BinaryType kind = BinaryType::Primitive;
+    PrimitiveType primitive = PrimitiveType::Int32;
+    std::string_view class_name;
+    const std::string* library = nullptr;
+  };
+
+  // Class info and member type info; a description equal to one already read is shared,
+  // so a stream of many lists keeps one copy of their long class name.
+  bool class_record(bool with_library, std::int32_t& id, std::shared_ptr<const ClassMeta>& meta) {
+    std::string_view name;
+    std::int32_t n = 0;
+    if (!i32(id) || !lps_view(name) || !count(n, "member count", 1)) return false;
+    if (!spend(static_cast<std::size_t>(n))) return false;
+    std::vector<MemberView>& m = scratch_;
+    m.assign(static_cast<std::size_t>(n), MemberView{});
+    for (auto& v : m)
+      if (!lps_view(v.name)) return false;
+    for (auto& v : m) {
       std::uint8_t b = 0;
       if (!u8(b)) return false;
       if (b > static_cast<std::uint8_t>(BinaryType::PrimitiveArray))
         return fail("unknown member type " + std::to_string(b));
-      t.kind = static_cast<BinaryType>(b);
+      v.kind = static_cast<BinaryType>(b);
     }
-    for (auto& t : m.member_types) {
-      switch (t.kind) {
+    for (auto& v : m) {
+      switch (v.kind) {
         case BinaryType::Primitive:
         case BinaryType::PrimitiveArray:
-          if (!primitive_type(t.primitive)) return false;
+          if (!primitive_type(v.primitive)) return false;
           break;
         case BinaryType::SystemClass:
-          if (!lps(t.class_name)) return false;
+          if (!lps_view(v.class_name)) return false;
           break;
         case BinaryType::Class: {
           std::int32_t lib = 0;
-          if (!lps(t.class_name) || !i32(lib)) return false;
-          auto it = libraries_.find(lib);
-          if (it == libraries_.end()) return fail("member type names an unknown library");
-          t.library = it->second;
+          if (!lps_view(v.class_name) || !i32(lib)) return false;
+          v.library = library_name(lib);
+          if (v.library == nullptr) return fail("member type names an unknown library");
           break;
         }
         default: break;
       }
     }
+    const std::string* library = nullptr;
+    if (with_library) {
+      std::int32_t lib = 0;
+      if (!i32(lib)) return false;
+      library = library_name(lib);
+      if (library == nullptr) return fail("class " + std::string(name) + " names an unknown library");
+    }
+    const std::string_view library_view = library != nullptr ? std::string_view(*library) : "";
+    // Only the last few: a hostile stream of many classes must not cost a square.
+    const std::size_t from = distinct_.size() > 8 ? distinct_.size() - 8 : 0;
+    for (std::size_t i = distinct_.size(); i-- > from;) {
+      if (same(*distinct_[i], name, library_view, m)) {
+        meta = distinct_[i];
+        return true;
+      }
+    }
+    auto made = std::make_shared<ClassMeta>();
+    made->name = name;
+    made->library = library_view;
+    made->member_names.reserve(m.size());
+    made->member_types.reserve(m.size());
+    for (const auto& v : m) {
+      made->member_names.emplace_back(v.name);
+      made->member_types.push_back({v.kind, v.primitive, std::string(v.class_name),
+                                    v.library != nullptr ? *v.library : std::string()});
+    }
+    distinct_.push_back(made);
+    meta = std::move(made);
     return true;
   }
 
-  bool members(Object& node, std::int32_t id, std::size_t depth) {
+  static bool same(const ClassMeta& a, std::string_view name, std::string_view library,
+                   const std::vector<MemberView>& m) {
+    if (a.name != name || a.library != library || a.member_names.size() != m.size()) return false;
+    for (std::size_t i = 0; i < m.size(); ++i) {
+      const MemberType& t = a.member_types[i];
+      const std::string_view lib = m[i].library != nullptr ? std::string_view(*m[i].library) : "";
+      if (a.member_names[i] != m[i].name || t.kind != m[i].kind || t.primitive != m[i].primitive ||
+          t.class_name != m[i].class_name || t.library != lib)
+        return false;
+    }
+    return true;
+  }
+
+  const std::string* library_name(std::int32_t id) const {
+    auto it = libraries_.find(id);
+    return it == libraries_.end() ? nullptr : &it->second;
+  }
+
+  bool members(Object& node, std::uint32_t self, std::size_t depth) {
     auto& c = std::get<ClassObject>(node.body);
     for (std::size_t i = 0; i < c.values.size(); ++i) {
       const MemberType& t = c.meta->member_types[i];
@@ -518,16 +656,16 @@ class Reader {
         continue;
       }
       std::size_t nulls = 0;
-      if (!slot(node, id, i, depth, false, nulls)) return false;
+      if (!slot(node, self, c.values[i], i, depth, false, nulls)) return false;
     }
     return true;
   }
 
-  bool entries(Object& node, std::int32_t id, std::size_t depth) {
+  bool entries(Object& node, std::uint32_t self, std::size_t depth) {
     auto& a = std::get<ValueArray>(node.body);
     for (std::size_t i = 0; i < a.items.size();) {
       std::size_t nulls = 0;
-      if (!slot(node, id, i, depth, true, nulls)) return false;
+      if (!slot(node, self, a.items[i], i, depth, true, nulls)) return false;
       if (nulls > a.items.size() - i) return fail("null run past the array's end");
       i += std::max<std::size_t>(nulls, 1);
     }
@@ -535,17 +673,15 @@ class Reader {
   }
 
   // One member or array entry: an inline object, a reference, a null or a run of nulls.
-  bool slot(Object& owner, std::int32_t owner_id, std::size_t index, std::size_t depth,
-            bool in_array, std::size_t& nulls) {
+  // `target` stays valid: the owner's values were sized before any entry was read.
+  bool slot(Object& owner, std::uint32_t self, Value& target, std::size_t index,
+            std::size_t depth, bool in_array, std::size_t& nulls) {
     std::uint8_t type = 0;
     for (;;) {
       if (!u8(type)) return false;
       if (type != BinaryLibrary) break;
       if (!library()) return false;
     }
-    Value* target = nullptr;
-    if (auto* c = std::get_if<ClassObject>(&owner.body)) target = &c->values[index];
-    else target = &std::get<ValueArray>(owner.body).items[index];
     switch (type) {
       case ObjectNull: nulls = 1; return true;
       case ObjectNullMultiple256:
@@ -567,24 +703,21 @@ class Reader {
       case MemberReference: {
         std::int32_t ref = 0;
         if (!i32(ref)) return false;
-        pending_.push_back({&owner, owner_id, index, ref});
+        pending_.push_back({&owner, self, index, ref});
         return true;
       }
       case MemberPrimitiveTyped: {
         PrimitiveType t{};
         Primitive p;
         if (!primitive_type(t) || !primitive(t, p)) return false;
-        *target = p;
+        target = p;
         return true;
       }
       default: {
-        std::shared_ptr<Object> child;
-        std::int32_t child_id = 0;
-        if (!object_record(type, depth + 1, child, child_id)) return false;
-        // The owner's storage may not move: its vector was sized up front.
-        if (auto* c = std::get_if<ClassObject>(&owner.body)) c->values[index] = ObjectPtr(child);
-        else std::get<ValueArray>(owner.body).items[index] = ObjectPtr(child);
-        edges_.emplace_back(owner_id, child_id);
+        std::uint32_t child = 0;
+        if (!object_record(type, depth + 1, child)) return false;
+        target = ObjectPtr(nodes_[child]);
+        edges_.emplace_back(self, child);
         return true;
       }
     }
@@ -593,39 +726,48 @@ class Reader {
   // Resolves references after checking they name known objects and form no cycle
   // (a cycle would leak and cannot be a tree of records).
   bool link() {
-    for (const Pending& p : pending_) {
-      if (!objects_.contains(p.target))
-        return fail("reference to unknown object " + std::to_string(p.target));
-      edges_.emplace_back(p.owner_id, p.target);
+    std::vector<std::uint32_t> targets(pending_.size());
+    for (std::size_t i = 0; i < pending_.size(); ++i) {
+      targets[i] = index_.find(pending_[i].target);
+      if (targets[i] == none)
+        return fail("reference to unknown object " + std::to_string(pending_[i].target));
+      edges_.emplace_back(pending_[i].owner_index, targets[i]);
     }
-    std::unordered_map<std::int32_t, std::vector<std::int32_t>> out;
-    for (const auto& [from, to] : edges_) out[from].push_back(to);
-    std::unordered_map<std::int32_t, std::uint8_t> state;  // 1 on the path, 2 done
-    for (const auto& [start, unused] : out) {
-      if (state[start] == 2) continue;
-      std::vector<std::pair<std::int32_t, std::size_t>> stack{{start, 0}};
+    // Edges grouped by their source, then a depth-first walk from every object.
+    const std::size_t n = nodes_.size();
+    std::vector<std::uint32_t> first(n + 1, 0), to(edges_.size());
+    for (const auto& e : edges_) ++first[e.first + 1];
+    for (std::size_t i = 0; i < n; ++i) first[i + 1] += first[i];
+    std::vector<std::uint32_t> fill(first.begin(), first.end() - 1);
+    for (const auto& e : edges_) to[fill[e.first]++] = e.second;
+    std::vector<std::uint8_t> state(n, 0);  // 1 on the path, 2 done
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> stack;
+    for (std::uint32_t start = 0; start < n; ++start) {
+      if (state[start] != 0 || first[start] == first[start + 1]) continue;
+      stack.assign(1, {start, first[start]});
       state[start] = 1;
       while (!stack.empty()) {
-        auto& [node, next] = stack.back();
-        auto it = out.find(node);
-        if (it == out.end() || next == it->second.size()) {
-          state[node] = 2;
+        const std::uint32_t at = stack.back().first;
+        const std::uint32_t next = stack.back().second;
+        if (next == first[at + 1]) {
+          state[at] = 2;
           stack.pop_back();
           continue;
         }
-        const std::int32_t to = it->second[next++];
-        const std::uint8_t s = state[to];
-        if (s == 1) return fail("objects refer to each other in a cycle");
-        if (s == 0) {
-          state[to] = 1;
-          stack.emplace_back(to, 0);
+        ++stack.back().second;
+        const std::uint32_t t = to[next];
+        if (state[t] == 1) return fail("objects refer to each other in a cycle");
+        if (state[t] == 0) {
+          state[t] = 1;
+          stack.emplace_back(t, first[t]);
         }
       }
     }
-    for (const Pending& p : pending_) {
-      ObjectPtr target = objects_.at(p.target).node;
-      if (auto* c = std::get_if<ClassObject>(&p.owner->body)) c->values[p.slot] = target;
-      else std::get<ValueArray>(p.owner->body).items[p.slot] = target;
+    for (std::size_t i = 0; i < pending_.size(); ++i) {
+      const Pending& p = pending_[i];
+      ObjectPtr target = nodes_[targets[i]];
+      if (auto* c = std::get_if<ClassObject>(&p.owner->body)) c->values[p.slot] = std::move(target);
+      else std::get<ValueArray>(p.owner->body).items[p.slot] = std::move(target);
     }
     return true;
   }
@@ -636,11 +778,16 @@ class Reader {
   std::size_t spent_ = 0;
   std::string error_;
   std::int32_t root_id_ = 0;
-  std::unordered_map<std::int32_t, Entry> objects_;
+  std::vector<std::shared_ptr<Object>> nodes_;  // in the order they were read
+  FlatMap<std::int32_t> index_;                 // object id -> index in nodes_
+  std::uint32_t current_ = 0;                   // index of the object registered last
   std::unordered_map<std::int32_t, std::string> libraries_;
-  std::unordered_map<std::int32_t, std::shared_ptr<const ClassMeta>> metas_;
+  std::vector<std::shared_ptr<const ClassMeta>> descriptions_;  // per class record
+  std::vector<std::shared_ptr<const ClassMeta>> distinct_;
+  FlatMap<std::int32_t> described_;  // class record id -> index in descriptions_
+  std::vector<MemberView> scratch_;
   std::vector<Pending> pending_;
-  std::vector<std::pair<std::int32_t, std::int32_t>> edges_;
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> edges_;
 };
 
 // The entry count a List<T> has after `size` single adds: 0, then 4, doubling.
