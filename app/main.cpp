@@ -1,1 +1,137 @@
-int main() { return 0; }
+// The vantor program: settings from flags and the environment, then the frame loop at
+// 60 frames per second on the steady clock, with the console front end on stdin/stdout.
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <thread>
+
+#include "Shared/AppSettings.h"
+#include "engine/console.h"
+#include "engine/data_folder.h"
+#include "engine/log.h"
+#include "engine/platform.h"
+#include "engine/prefs.h"
+#include "engine/world.h"
+#include "scenes/register_all.h"
+
+namespace {
+
+std::atomic<bool> g_interrupted{false};
+
+void on_signal(int) { g_interrupted = true; }
+
+void usage() {
+  std::cout << "usage: vantor [--host URL] [--token N] [--data DIR] [--verbose]\n"
+               "  --host URL   API host (env VANTOR_HOST), e.g. http://127.0.0.1:3000 or https://...\n"
+               "  --token N    socket access token (env VANTOR_TOKEN)\n"
+               "  --data DIR   private data folder (env VANTOR_DATA)\n"
+               "  --verbose    also print the log on stderr (it always goes to DIR/vantor.log)\n";
+}
+
+std::string env_or(const char* name, std::string fallback) {
+  const char* v = std::getenv(name);
+  return v && *v ? std::string(v) : fallback;
+}
+
+struct Options {
+  bool verbose = false;
+  bool ok = true;
+};
+
+Options parse(int argc, char** argv, Shared::AppSettings& s) {
+  Options o;
+  s.host = env_or("VANTOR_HOST", s.host);
+  s.access_token = env_or("VANTOR_TOKEN", s.access_token);
+  s.data_folder = env_or("VANTOR_DATA", s.data_folder);
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view a = argv[i];
+    auto value = [&](std::string& out) {
+      if (const auto eq = a.find('='); eq != std::string_view::npos) {
+        out = std::string(a.substr(eq + 1));
+      } else if (i + 1 < argc) {
+        out = argv[++i];
+      } else {
+        std::cerr << "missing value for " << a << "\n";
+        o.ok = false;
+      }
+    };
+    if (a.starts_with("--host")) value(s.host);
+    else if (a.starts_with("--token")) value(s.access_token);
+    else if (a.starts_with("--data")) value(s.data_folder);
+    else if (a == "--verbose") o.verbose = true;
+    else {
+      if (a != "--help" && a != "-h") std::cerr << "unknown option " << a << "\n";
+      o.ok = false;
+    }
+  }
+  return o;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  auto& settings = Shared::AppSettings::Get();
+  const Options opts = parse(argc, argv, settings);
+  if (!opts.ok) {
+    usage();
+    return 2;
+  }
+  if (!settings.data_folder.empty()) engine::set_data_folder(settings.data_folder);
+
+  // The log goes to a file beside the preferences; the console stays for the screens.
+  auto log_file = std::make_shared<std::ofstream>(engine::data_folder() / "vantor.log", std::ios::app);
+  auto log_mutex = std::make_shared<std::mutex>();
+  engine::set_log_sink([log_file, log_mutex](engine::LogLevel level, const std::string& line) {
+    std::lock_guard lock(*log_mutex);
+    *log_file << (level == engine::LogLevel::Error ? "[error] " : "[info] ") << line << '\n';
+    log_file->flush();
+  });
+  engine::set_log_to_stderr(opts.verbose);
+
+  std::signal(SIGINT, on_signal);
+  std::signal(SIGTERM, on_signal);
+
+  engine::set_platform(std::make_unique<engine::DesktopPlatform>());
+  engine::Preferences::instance().load();
+
+  auto& world = engine::world();
+  world.reset(std::make_unique<engine::SteadyClock>());
+  scenes::register_all();
+  world.load_scene(world.has_scene(scenes::kFirstScene) ? scenes::kFirstScene : std::string_view("Login"));
+
+  engine::ConsoleFrontEnd console(std::cout);
+  std::cout << "vantor: connecting to " << settings.host << " (type help for commands)\n" << std::flush;
+
+  // stdin is read on a thread of its own; lines reach the frame loop through the console.
+  std::thread reader([&console] {
+    std::string line;
+    while (std::getline(std::cin, line)) console.submit(line);
+    console.submit("quit");
+  });
+  reader.detach();
+
+  using clock = std::chrono::steady_clock;
+  constexpr auto frame = std::chrono::microseconds(16667);
+  auto next = clock::now();
+  while (!world.quitting()) {
+    if (g_interrupted || engine::platform().quit_requested()) world.application_quit();
+    world.tick();
+    next += frame;
+    const auto now = clock::now();
+    if (now > next + frame) next = now;  // fell behind: do not try to catch up
+    std::this_thread::sleep_until(next);
+  }
+  engine::Preferences::instance().save_if_dirty();
+  std::cout << "vantor: bye\n" << std::flush;
+  // The reader thread may still sit in getline; leave without waiting for it.
+  std::fflush(nullptr);
+  std::_Exit(0);
+}
