@@ -300,6 +300,7 @@ bool Input::GetKeyUp(KeyCode key) {
   return state().up_frame[key_index(key)] == Time::frameCount;
 }
 bool Input::GetMouseButtonDown(int button) { return button == 0 && state().mouse_down_frame == Time::frameCount; }
+bool Input::GetMouseButton(int button) { return button == 0 && state().pressed; }
 bool Input::GetMouseButtonUp(int button) { return button == 0 && state().mouse_up_frame == Time::frameCount; }
 Vec2 Input::mouse_position() { return state().mouse; }
 

@@ -84,6 +84,7 @@ class Input {
   static bool GetKey(KeyCode key);      // held: down delivered, up not yet
   static bool GetKeyUp(KeyCode key);
   static bool GetMouseButtonDown(int button);
+  static bool GetMouseButton(int button);  // a pointer is down (button 0 only)
   static bool GetMouseButtonUp(int button);
   static Vec2 mouse_position();         // canvas point of the last pointer event
 

@@ -101,6 +101,8 @@ class Selectable : public Component, public PointerHandler {
   bool usable() const;
   // The first Text on this object or below it, the widget's label.
   Text* label() const;
+  // The Image on this object, the widget's look (what colour blinks and sprite swaps change).
+  Image* image() const { return gameObject() ? gameObject()->GetComponent<Image>() : nullptr; }
 
  private:
   bool interactable_ = true;
