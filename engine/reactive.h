@@ -3,7 +3,8 @@
 // Subscription handle that ends an observation when it goes. Main thread; header-only.
 //
 // Observers run in subscription order. A push made while observers are being told is
-// delivered after that round ends, so every observer hears the values in the same order.
+// delivered after that round ends, so every observer hears the values in the same order;
+// an observer added meanwhile hears only what is sent after it joined.
 // An observer may unsubscribe anyone (itself included) or destroy the source while it runs;
 // a throwing observer is logged and the next one runs.
 #pragma once
@@ -73,7 +74,8 @@ class ObserverList : public std::enable_shared_from_this<ObserverList<T>> {
   using Fn = std::function<void(const T&)>;
 
   Subscription add(Fn fn) {
-    auto entry = std::make_shared<Entry>(Entry{++next_id_, std::move(fn), true});
+    // It has heard nothing sent before now, even what a round in progress still holds.
+    auto entry = std::make_shared<Entry>(Entry{++next_id_, std::move(fn), true, sent_});
     entries_.push_back(entry);
     std::weak_ptr<ObserverList> self = this->shared_from_this();
     const auto id = entry->id;
@@ -83,18 +85,19 @@ class ObserverList : public std::enable_shared_from_this<ObserverList<T>> {
   }
 
   void notify(T value) {
+    const std::uint64_t number = ++sent_;
     if (delivering_) {
-      pending_.push_back(std::move(value));
+      pending_.push_back({number, std::move(value)});
       return;
     }
     // Keeps this list alive even if an observer destroys the source.
     const auto keep = this->shared_from_this();
     delivering_ = true;
-    deliver(value);
+    deliver(value, number);
     while (!pending_.empty()) {
-      T next = std::move(pending_.front());
+      Pending next = std::move(pending_.front());
       pending_.pop_front();
-      deliver(next);
+      deliver(next.value, next.number);
     }
     delivering_ = false;
   }
@@ -116,6 +119,11 @@ class ObserverList : public std::enable_shared_from_this<ObserverList<T>> {
     std::uint64_t id;
     Fn fn;
     bool alive;
+    std::uint64_t heard;  // number of the last value it was told (or joined after)
+  };
+  struct Pending {
+    std::uint64_t number;
+    T value;
   };
 
   void remove(std::uint64_t id) {
@@ -128,18 +136,20 @@ class ObserverList : public std::enable_shared_from_this<ObserverList<T>> {
     }
   }
 
-  void deliver(const T& value) {
-    // The round's observers are those subscribed when it began; the copy keeps each
-    // running function alive while it unsubscribes.
+  void deliver(const T& value, std::uint64_t number) {
+    // The copy keeps each running function alive while it unsubscribes.
     const auto round = entries_;
     for (const auto& e : round) {
-      if (e->alive) call_one(e->fn, value);
+      if (!e->alive || e->heard >= number) continue;
+      e->heard = number;
+      call_one(e->fn, value);
     }
   }
 
   std::vector<std::shared_ptr<Entry>> entries_;
-  std::deque<T> pending_;
+  std::deque<Pending> pending_;
   std::uint64_t next_id_ = 0;
+  std::uint64_t sent_ = 0;
   bool delivering_ = false;
 };
 

@@ -122,6 +122,38 @@ TEST(Subject, ThrowingObserverIsLoggedAndTheNextRuns) {
   EXPECT_TRUE(log.contains("boom"));
 }
 
+TEST(Subject, ObserverAddedDuringNotifyHearsOnlyLaterPushes) {
+  engine::Subject<int> s;
+  std::vector<int> late_heard;
+  std::optional<engine::Subscription> late;
+  auto a = s.subscribe([&](int x) {
+    if (x == 1) {
+      s.push(2);  // queued behind the round in progress
+      late = s.subscribe([&](int y) { late_heard.push_back(y); });
+      s.push(3);
+    }
+  });
+  s.push(1);
+  EXPECT_EQ(late_heard, (std::vector<int>{3}));
+}
+
+TEST(ReactiveValue, ObserverAddedDuringNotifyHearsTheLatestValueOnceThenChanges) {
+  engine::ReactiveValue<int> v(0);
+  std::vector<int> late_heard;
+  std::optional<engine::Subscription> late;
+  auto a = v.subscribe([&](int x) {
+    if (x == 1) {
+      v.set(2);
+      v.set(3);
+      late = v.subscribe([&](int y) { late_heard.push_back(y); });
+    }
+  });
+  v.set(1);
+  EXPECT_EQ(late_heard, (std::vector<int>{3})) << "not 3, 2, 3";
+  v.set(4);
+  EXPECT_EQ(late_heard, (std::vector<int>{3, 4}));
+}
+
 TEST(ReactiveValue, ObserverAddedDuringNotifyHearsCurrentValueOnce) {
   engine::ReactiveValue<int> v(0);
   std::vector<int> late_heard;
