@@ -14,8 +14,6 @@ namespace scenes {
 
 void build_login_scene(engine::Scene& scene) {
   scene.create("WebRequestHandler")->AddComponent<Dez::Ezezed::WebUtils::WebRequestHandler>();
-  // Kept across loads when it wakes; a second copy from a later load removes itself.
-  scene.create("onlinechecker")->AddComponent<onlinechecker>();
 
   engine::GameObject* root = canvas(scene);
   image(root, "Background", "login_background", {0, 0, 1920, 1080});
@@ -63,6 +61,10 @@ void build_login_scene(engine::Scene& scene) {
   auto* splash_script = root->AddComponent<SplashScreenScript>();
   splash_script->SplashScreen = splash;
   splash_script->RingFillImg = ring;
+
+  // Kept across loads when it wakes (a second copy from a later load removes itself). Made
+  // last: leaving the scene's roots while they wake must not make the wake skip another.
+  scene.create("onlinechecker")->AddComponent<onlinechecker>();
 }
 
 }  // namespace scenes
