@@ -2,7 +2,7 @@
 
 #include <chrono>
 #include <cstdint>
-#include <memory>
+#include <optional>
 
 #include "LobbyScripts/Constants.h"
 #include "Shared/AppSettings.h"
@@ -23,21 +23,20 @@ engine::Async<net::HttpResult> start(net::HttpRequest request) {
 }  // namespace
 
 net::HttpClient& WebRequest::Client() {
-  static std::uint64_t generation = engine::world().generation();
-  static net::HttpClient* client = [] {
-    auto* c = new net::HttpClient([] {
-      return std::chrono::duration_cast<std::chrono::nanoseconds>(engine::world().clock().now());
-    });
-    // The hook outlives world resets; the client lives as long as the process.
-    engine::world().add_hook(engine::FramePhase::Poll, [] { Client().poll(); });
-    return c;
-  }();
-  // Requests of a world that was reset have nobody left to answer.
-  if (engine::world().generation() != generation) {
+  // Never destroyed: at exit the TLS library may already be gone under its connections.
+  static net::HttpClient& client = *new net::HttpClient([] {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(engine::world().clock().now());
+  });
+  static std::optional<std::uint64_t> generation;
+  static engine::World::HookId hook = 0;
+  // A reset world gets the poll hook afresh; its old requests have nobody left to answer.
+  if (generation != engine::world().generation()) {
     generation = engine::world().generation();
-    client->cancel_all();
+    client.cancel_all();
+    engine::world().remove_hook(hook);
+    hook = engine::world().add_hook(engine::FramePhase::Poll, [] { Client().poll(); });
   }
-  return *client;
+  return client;
 }
 
 engine::Async<net::HttpResult> WebRequest::Get(std::string url) {
