@@ -16,7 +16,7 @@ namespace net {
 // How a request ended below HTTP. An HTTP status of 500 is still HttpError::None.
 enum class HttpError {
   None,             // a reply arrived; see status
-  NeverReached,     // refused, host not resolved: the server never saw the request
+  NeverReached,     // refused, host not resolved, TLS refused: no byte of the request went out
   FailedAfterSend,  // the link broke once the request may have gone out
   Timeout,          // no complete reply within the request's time-out
 };
