@@ -1,0 +1,143 @@
+#include "LobbyScripts/onlinechecker.h"
+
+#include <gtest/gtest.h>
+
+#include "LobbyScripts/GenerateDeviceIdClass.h"
+#include "tests/lobby/lobby_fixture.h"
+
+namespace lobby_test {
+namespace {
+
+class Session : public LobbyTest {
+ protected:
+  std::size_t checks() { return state()["checks"].size(); }
+  // Counts the checks that arrive over `seconds` of frames.
+  std::size_t checks_during(double seconds) {
+    const std::size_t before = checks();
+    run_for(seconds);
+    return checks() - before;
+  }
+  // "onEnterLobby" sent on the latest link.
+  std::size_t announcements() {
+    const auto sent = backend_.sent("latest", "onEnterLobby");
+    return sent.contains("events") ? sent["events"].size() : 0;
+  }
+};
+
+TEST_F(Session, TheWatchChecksEveryTenSecondsAndOneLoopOnly) {
+  login_demo();
+  ASSERT_TRUE(onlinechecker::instant->Watching());
+  ASSERT_TRUE(server_seen("checks", 1));
+  EXPECT_EQ(checks_during(9.5), 0u);
+  EXPECT_EQ(checks_during(1.0), 1u);
+  // A second login in the same run replaces the loop instead of adding one.
+  onlinechecker::instant->storedata("VQ1234567890", GenerateDeviceIdClass::GenerateUniqueIdentifier1());
+  ASSERT_TRUE(server_seen("checks", 3));
+  EXPECT_EQ(checks_during(9.5), 0u);
+  EXPECT_EQ(checks_during(1.0), 1u);
+  EXPECT_EQ(checks_during(10.5), 1u);
+}
+
+TEST_F(Session, AnUnreadableOrFailedCheckIsLoggedAndTheLoopGoesOn) {
+  login_demo();
+  ASSERT_TRUE(server_seen("checks", 1));
+  for (const char* mode : {"garbage", "status500"}) {
+    SCOPED_TRACE(mode);
+    control("checkmode", {{"mode", mode}});
+    EXPECT_EQ(checks_during(10.5), 1u);
+    EXPECT_EQ(checks_during(10.5), 1u);
+    EXPECT_EQ(active(), "MainScene");
+  }
+  EXPECT_TRUE(log_.contains("check login reply unreadable"));
+  EXPECT_TRUE(log_.contains("this was a faliure"));
+}
+
+TEST_F(Session, AnotherDeviceTakingTheAccountLogsThisOneOut) {
+  login_demo();
+  ASSERT_TRUE(server_seen("checks", 1));
+  control("bind", {{"email", "VQ1234567890"}, {"device_id", "another-device"}});
+  ASSERT_TRUE(run_until([&] { return active() == "Login"; }, 12));
+  ASSERT_TRUE(log_.contains("Player logged in from another device. Logging out."));
+  EXPECT_EQ(state()["logouts"], (nlohmann::json{"VQ1234567890"}));
+  EXPECT_FALSE(prefs().has_key("email"));
+  EXPECT_FALSE(engine::CredentialStore::instance().get("password").has_value());
+  ASSERT_TRUE(run_until([&] { return text_of("loginMessage") == "LogOut Successfully"; }, 0.2));
+  // The watch ended with the login, and the splash finds nothing to log in with.
+  EXPECT_FALSE(onlinechecker::instant->Watching());
+  ASSERT_TRUE(run_until([&] { return visible("LoginPanel"); }, 3));
+  const std::size_t seen = checks();
+  run_for(21);
+  EXPECT_EQ(checks(), seen);
+}
+
+TEST_F(Session, TheLogoutButtonPostsClearsAndStopsTheWatch) {
+  login_demo();
+  prefs().set_string("Vantor_Sound", "true");
+  click("LogoutBtn");
+  click("LogoutBtn");  // a second press while the first is under way does nothing more
+  ASSERT_TRUE(run_until([&] { return active() == "Login"; }));
+  EXPECT_EQ(state()["logouts"], (nlohmann::json{"VQ1234567890"}));
+  EXPECT_FALSE(prefs().has_key("email"));
+  EXPECT_FALSE(prefs().has_key("Vantor_Sound"));  // the settings are back at their defaults
+  EXPECT_EQ(prefs().get_int("ShowLogoutMessage"), 1);
+  const std::size_t seen = checks();
+  run_for(21);
+  EXPECT_EQ(checks(), seen);
+  EXPECT_EQ(text_of("loginMessage"), "LogOut Successfully");
+}
+
+TEST_F(Session, ALogoutThatCannotReachTheServerStillLogsOut) {
+  login_demo();
+  Shared::AppSettings::Get().host = "http://127.0.0.1:1";
+  click("LogoutBtn");
+  ASSERT_TRUE(run_until([&] { return active() == "Login"; }));
+  EXPECT_TRUE(log_.contains("Backend logout failed: "));
+  EXPECT_FALSE(prefs().has_key("email"));
+}
+
+TEST_F(Session, TheLobbySocketAnnouncesTheLoggedInAccountOnEveryOpen) {
+  connect_lobby_socket();
+  ASSERT_TRUE(run_until([&] { return announcements() >= 2; }, 10));
+  // Before any login, the account is 0; "open" is raised twice per connection.
+  for (const auto& e : backend_.sent("latest", "onEnterLobby")["events"])
+    EXPECT_EQ(e["data"], (nlohmann::json{{"playerId", "0"}, {"profilePic", ""}, {"balance", ""}, {"gameId", ""}}));
+  login_demo();
+  backend_.drop("latest");
+  ASSERT_TRUE(run_until([&] { return announcements() >= 2; }, 20));
+  EXPECT_EQ(backend_.sent("latest", "onEnterLobby")["events"][0]["data"]["playerId"], "1");
+}
+
+TEST_F(Session, ForceExitForThisUserAndDeviceClearsTheLogin) {
+  connect_lobby_socket();
+  login_demo();
+  ASSERT_TRUE(run_until([&] { return announcements() >= 2; }));
+  const std::string device = GenerateDeviceIdClass::GenerateUniqueIdentifier1();
+  const struct {
+    const char* email;
+    std::string device;
+  } ignored[] = {{"VQ1234567891", device}, {"1234567890", "another-device"}, {"", device}};
+  for (const auto& c : ignored) {
+    backend_.push("latest", "OnForceExit", {{"email", c.email}, {"device_id", c.device}});
+    run_for(0.3);
+    EXPECT_EQ(active(), "MainScene") << c.email;
+    EXPECT_EQ(prefs().get_string("email"), kDemoId) << c.email;
+  }
+  // Another device logs in to the same account: the server tells this one to leave.
+  backend_.post("/api/auth/login", {{"email", "VQ1234567890"}, {"password", kDemoPassword}, {"device_id", "phone-2"}});
+  ASSERT_TRUE(run_until([&] { return active() == "Login"; }, 5));
+  EXPECT_FALSE(prefs().has_key("email"));
+  EXPECT_FALSE(onlinechecker::instant->Watching());
+  EXPECT_TRUE(state()["logouts"].empty());  // no logout post on this path
+  ASSERT_TRUE(run_until([&] { return text_of("loginMessage") == "Please Now Login"; }, 0.2));
+}
+
+TEST_F(Session, TheServersDisconnectedEventToastsAndQuits) {
+  connect_lobby_socket();
+  ASSERT_TRUE(run_until([&] { return announcements() >= 1; }, 10));
+  backend_.push("latest", "disconnected");
+  ASSERT_TRUE(run_until([&] { return platform_->quit_requested(); }, 5));
+  EXPECT_EQ(platform_->toast_texts(), (std::vector<std::string>{"Disconnected From Server"}));
+}
+
+}  // namespace
+}  // namespace lobby_test
