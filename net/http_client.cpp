@@ -218,6 +218,7 @@ RequestId HttpClient::post_json(std::string url, std::string json_utf8, HttpCall
 }
 
 void HttpClient::cancel(RequestId id) {
+  std::erase(finishing_, id);  // a callback may cancel a request that finished beside it
   auto it = std::find_if(transfers_.begin(), transfers_.end(), [id](const auto& t) { return t->id == id; });
   if (it == transfers_.end()) return;
   curl_multi_remove_handle(static_cast<CURLM*>(multi_), (*it)->easy);
@@ -225,6 +226,7 @@ void HttpClient::cancel(RequestId id) {
 }
 
 void HttpClient::cancel_all() {
+  finishing_.clear();
   auto* multi = static_cast<CURLM*>(multi_);
   for (auto& t : transfers_) curl_multi_remove_handle(multi, t->easy);
   transfers_.clear();
@@ -270,7 +272,13 @@ void HttpClient::poll() {
     take(raw, std::move(res));
   }
 
-  for (auto& [t, result] : finished) finish(*t, std::move(result));
+  finishing_.clear();
+  for (auto& f : finished) finishing_.push_back(f.first->id);
+  for (auto& [t, result] : finished) {
+    if (std::find(finishing_.begin(), finishing_.end(), t->id) == finishing_.end()) continue;
+    std::erase(finishing_, t->id);
+    finish(*t, std::move(result));
+  }
 }
 
 void HttpClient::finish(Transfer& t, HttpResult result) {

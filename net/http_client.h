@@ -95,6 +95,7 @@ class HttpClient {
   void* multi_ = nullptr;  // CURLM*
   RequestId next_id_ = 1;
   std::vector<std::unique_ptr<Transfer>> transfers_;
+  std::vector<RequestId> finishing_;  // finished in this poll, callback not yet run
 };
 
 // A blocking form POST bounded by timeout, for the moment the program quits and no

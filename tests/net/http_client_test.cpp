@@ -133,6 +133,15 @@ TEST_F(HttpClientTest, CallbacksMayChainRequestsAndCancelledOnesStaySilent) {
   EXPECT_TRUE(second->ok());
   EXPECT_FALSE(cancelled_ran);
   EXPECT_EQ(client_.in_flight(), 0u);
+
+  // Both end in one poll; the first one's callback cancels the second.
+  net::RequestId later = 0;
+  int calls = 0;
+  client_.get(url("/httptest/slow"), [&](const net::HttpResult&) { ++calls; client_.cancel(later); });
+  later = client_.get(url("/httptest/slow"), [&](const net::HttpResult&) { ++calls; });
+  fake_now_ += net::HttpClient::default_timeout;
+  client_.poll();
+  EXPECT_EQ(calls, 1);
 }
 
 TEST_F(HttpClientTest, ABlockingPostIsSentAndBoundedInTime) {
