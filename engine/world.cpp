@@ -121,7 +121,11 @@ void World::apply_scene_op(const SceneOp& op) {
   --defer_wake_;
   if (op.mode == LoadMode::Single || !active_) active_ = raw;
   raw->live_ = true;
-  for (std::size_t i = 0; i < raw->roots_.size(); ++i) raw->roots_[i]->wake_recursive();
+  // A root that keeps itself across loads in its Awake leaves roots_, so wake from a copy.
+  std::vector<GameObject*> roots;
+  roots.reserve(raw->roots_.size());
+  for (auto& r : raw->roots_) roots.push_back(r.get());
+  for (GameObject* r : roots) r->wake_recursive();
 }
 
 // ---- objects --------------------------------------------------------------
