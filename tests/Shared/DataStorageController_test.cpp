@@ -95,6 +95,31 @@ TEST_F(StorageTest, SingletonIsMadeOnceAndKeptAcrossLoads) {
   EXPECT_NE(engine::world().find("Counter"), nullptr);
 }
 
+struct Woken : engine::Component {
+  bool awake = false;
+  void Awake() override { awake = true; }
+};
+
+TEST_F(StorageTest, SingletonInASceneFileLeavesItsNeighboursWaking) {
+  Woken* after = nullptr;
+  engine::world().register_scene("C", [&](engine::Scene& s) {
+    s.create("first")->AddComponent<Counter>();
+    s.create("second")->AddComponent<Woken>();
+    after = s.create("third")->AddComponent<Woken>();
+  });
+  engine::world().load_scene("C");
+  engine::world().step();
+  engine::world().step();
+  EXPECT_TRUE(engine::world().find("second")->GetComponent<Woken>()->awake);
+  EXPECT_TRUE(after->awake);
+  ASSERT_NE(Counter::Instance(), nullptr);
+  EXPECT_EQ(Counter::Instance()->gameObject()->name(), "first");
+  engine::world().register_scene("D", [](engine::Scene&) {});
+  engine::world().load_scene("D");
+  engine::world().step();
+  EXPECT_NE(engine::world().find("first"), nullptr);  // kept across the load
+}
+
 TEST_F(StorageTest, HudShowsAndHidesItsPanel) {
   auto* root = engine::world().create_object("hud");
   auto* panel = root->create_child("panel");
