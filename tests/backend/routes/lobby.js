@@ -145,7 +145,7 @@ module.exports = (ctx) => {
     const b = body(req);
     const a = accounts.get(String(b.email || ''));
     if (!a) return void res.status(404).json({ ok: false });
-    a.balance = Number(b.balance);
+    a.balance = b.balance;  // as given, so a test can send text or null where a number belongs
     res.json({ ok: true });
   });
   // {mode}: how "/auth/checklogin" answers from now on.
