@@ -71,8 +71,10 @@ engine::Routine WebRequestHandler::PostRequest(std::string URL, std::string json
 }
 
 void WebRequestHandler::OnApplicationQuit() {
-  // One notice per quit, from the handler callers post through.
-  if (instance.get() != this) return;
+  // One notice per quit: from the handler callers post through, or from a survivor
+  // when that one is gone.
+  if (instance && instance.get() != this) return;
+  instance = this;
   const std::string email = "VQ" + engine::Preferences::instance().get_string("email");
   // The program ends right after this frame, so the notice is sent here and now,
   // bounded so a dead server cannot hold the quit.

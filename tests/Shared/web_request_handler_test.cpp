@@ -148,11 +148,13 @@ TEST_F(WebRequestHandlerTest, APostCanBeAwaitedAndEndsFalseWhenItsHandlerGoes) {
   EXPECT_FALSE(slow->got->ok);
 }
 
-TEST_F(WebRequestHandlerTest, QuittingPostsTheOfflineNotice) {
+// Once per quit, though two scenes with a handler are loaded.
+TEST_F(WebRequestHandlerTest, QuittingPostsTheOfflineNoticeOnce) {
+  engine::world().create_object("WebRequestHandler")->AddComponent<WebRequestHandler>();
   engine::Preferences::instance().set_string("email", "1234567890");
   engine::LogCapture log;
   engine::world().application_quit();
-  EXPECT_EQ(backend_.get("/api/httptest/offline").json()["emails"].back(), "VQ1234567890");
+  EXPECT_EQ(backend_.get("/api/httptest/offline").json()["emails"], engine::json::array({"VQ1234567890"}));
   EXPECT_EQ(http_test::count_lines(log, "Offline//"), 10u);
 }
 
