@@ -8,7 +8,7 @@ Camera* Camera::main() {
   return engine::world().find_object_of_type<Camera>();
 }
 
-Bounds SpriteBounds(const engine::GameObject& sprite) {
+WorldBox SpriteBounds(const engine::GameObject& sprite) {
   const auto& r = sprite.rect();
   return {sprite.world_position(), {r.size.x * r.scale.x, r.size.y * r.scale.y, 0}};
 }

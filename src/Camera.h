@@ -13,8 +13,8 @@ class Camera : public engine::Component {
 };
 
 // The box a sprite covers in world units: centred on its object, its rect size times scale.
-struct Bounds {
+struct WorldBox {
   engine::Vec3 center;
   engine::Vec3 size;
 };
-Bounds SpriteBounds(const engine::GameObject& sprite);
+WorldBox SpriteBounds(const engine::GameObject& sprite);

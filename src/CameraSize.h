@@ -13,5 +13,5 @@ class CameraSize : public engine::Component {
   void Awake() override;
   void Start() override;
   // The box an orthographic camera sees: centred on it, screen-shaped, 2 x size high.
-  static Bounds OrthographicBounds(const Camera& camera);
+  static WorldBox OrthographicBounds(const Camera& camera);
 };

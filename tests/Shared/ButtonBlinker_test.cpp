@@ -11,7 +11,7 @@ namespace {
 using engine::Seconds;
 
 // The screen that starts the blink on its own object, as the game screens do.
-struct Screen : engine::Component {};
+struct CallerScreen : engine::Component {};
 
 class BlinkerTest : public ::testing::Test {
  protected:
@@ -22,7 +22,7 @@ class BlinkerTest : public ::testing::Test {
     blinker_ = button->AddComponent<ButtonBlinker>();
     blinker_->sprite1 = "take_off";
     blinker_->sprite2 = "take_on";
-    screen_ = engine::world().create_object("screen")->AddComponent<Screen>();
+    screen_ = engine::world().create_object("screen")->AddComponent<CallerScreen>();
     engine::world().step();
   }
   void TearDown() override { engine::world().reset(); }
@@ -39,7 +39,7 @@ class BlinkerTest : public ::testing::Test {
   }
   engine::Image* image_ = nullptr;
   ButtonBlinker* blinker_ = nullptr;
-  Screen* screen_ = nullptr;
+  CallerScreen* screen_ = nullptr;
 };
 
 TEST_F(BlinkerTest, SwapsEveryHalfSecondAndLogsOnce) {
