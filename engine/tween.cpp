@@ -1,5 +1,6 @@
 #include "engine/tween.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -74,8 +75,8 @@ struct Data {
   Vec3 exact_end;  // a Fast rotation ends on the angles asked for, not the unwrapped ones
   bool has_exact_end = false;
   std::function<void(float)> setter;
-  std::vector<Vec3> points;    // path, from the start position on
-  std::vector<float> lengths;  // cumulative, same size as points
+  std::vector<Vec3> points;    // path, after the start position
+  std::vector<float> lengths;  // cumulative from the start, one more than points
   PathSpace space = PathSpace::World;
   RotateMode rotate_mode = RotateMode::Fast;
   int vibrato = 10;
@@ -166,6 +167,9 @@ Vec3 current_of(const Data& t, GameObject* o) {
   }
 }
 
+// Point i of a path: 0 is where it started, then the points given.
+Vec3 path_at(const Data& t, std::size_t i) { return i == 0 ? t.from : t.points[i - 1]; }
+
 // Captures the start value; false when the target is gone.
 bool start(Data& t) {
   t.started = true;
@@ -179,22 +183,22 @@ bool start(Data& t) {
     t.to = {wrap_near(t.to.x, t.from.x), wrap_near(t.to.y, t.from.y), wrap_near(t.to.z, t.from.z)};
   }
   if (t.kind == Kind::Path) {
-    t.points.insert(t.points.begin(), t.from);
-    t.lengths.assign(t.points.size(), 0);
-    for (std::size_t i = 1; i < t.points.size(); ++i)
-      t.lengths[i] = t.lengths[i - 1] + length(t.points[i] - t.points[i - 1]);
+    t.lengths.assign(t.points.size() + 1, 0);
+    for (std::size_t i = 1; i < t.lengths.size(); ++i)
+      t.lengths[i] = t.lengths[i - 1] + length(path_at(t, i) - path_at(t, i - 1));
   }
   return true;
 }
 
 Vec3 path_point(const Data& t, float k) {
-  if (t.points.size() == 1 || t.lengths.back() <= 0) return t.points.back();
+  const std::size_t n = t.lengths.size();  // the start, then every point
+  if (n < 2 || t.lengths.back() <= 0) return t.points.back();
   const float at = t.lengths.back() * k;
   std::size_t i = 1;
-  while (i + 1 < t.points.size() && t.lengths[i] < at) ++i;
+  while (i + 1 < n && t.lengths[i] < at) ++i;
   const float seg = t.lengths[i] - t.lengths[i - 1];
   const float f = seg > 0 ? (at - t.lengths[i - 1]) / seg : 1;
-  return lerp(t.points[i - 1], t.points[i], std::clamp(f, 0.0f, 1.0f));
+  return lerp(path_at(t, i - 1), path_at(t, i), std::clamp(f, 0.0f, 1.0f));
 }
 
 float punch_curve(const Data& t, float p) {
