@@ -40,11 +40,13 @@ engine::Async<WebRequestHandler::PostReply> WebRequestHandler::Post(std::string 
   std::erase_if(awaited_, [](const auto& a) { return a.done(); });
   engine::Async<PostReply> reply;
   const bool online = engine::platform().internet_reachable();
+  const bool can_run = gameObject() != nullptr && gameObject()->activeInHierarchy();
   Post(std::move(URL), std::move(json), [reply](const std::string& text, bool ok) mutable {
     if (!reply.done()) reply.complete({text, ok});
   });
   // No callback will come; an awaiting routine still needs its end.
   if (!online) reply.complete({"check internet connection", false});
+  else if (!can_run) reply.complete({"request not sent: its handler is inactive", false});
   else awaited_.push_back(reply);
   return reply;
 }

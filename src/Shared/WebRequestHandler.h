@@ -37,7 +37,8 @@ class WebRequestHandler : public engine::Component {
   // (error text, false) after a connection error. Nothing at all when the device is
   // off line: a toast says so.
   void Post(std::string URL, std::string json, Callback callback);
-  // The same, awaited. Off line, or should the handler go first, the wait ends with false.
+  // The same, awaited. Off line, on an inactive handler, or should the handler go
+  // first, the wait ends with false.
   engine::Async<PostReply> Post(std::string URL, std::string json);
 
   // The routine behind Post. A request that never reached the server is sent again,

@@ -133,12 +133,18 @@ struct Caller : engine::Component {
   }
 };
 
-TEST_F(WebRequestHandlerTest, APostCanBeAwaitedAndEndsFalseWhenItsHandlerGoes) {
+TEST_F(WebRequestHandlerTest, APostCanBeAwaitedAndEndsFalseWhenItsHandlerCannotRun) {
   auto* fast = engine::world().create_object("Caller")->AddComponent<Caller>();
   fast->url = Constants::MAINURL + "/httptest/echo";
   ASSERT_TRUE(frames_until([&] { return fast->got.has_value(); }));
   EXPECT_TRUE(fast->got->ok);
   EXPECT_NE(fast->got->text.find("\"method\":\"POST\""), std::string::npos);
+
+  handler_->gameObject()->SetActive(false);
+  const auto not_sent = handler_->Post(Constants::MAINURL + "/httptest/echo", "{}");
+  ASSERT_TRUE(not_sent.done());
+  EXPECT_FALSE(not_sent.value().ok);
+  handler_->gameObject()->SetActive(true);
 
   auto* slow = engine::world().create_object("Caller")->AddComponent<Caller>();
   slow->url = Constants::MAINURL + "/httptest/slow";
