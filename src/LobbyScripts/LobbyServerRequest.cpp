@@ -4,6 +4,7 @@
 #include "LobbyScripts/GenerateDeviceIdClass.h"
 #include "LobbyScripts/LobbySettings.h"
 #include "LobbyScripts/onlinechecker.h"
+#include "Shared/AndroidToastMsg.h"
 #include "Shared/GetObjectOfType.h"
 #include "Shared/Player.h"
 #include "engine/log.h"
@@ -39,7 +40,7 @@ void LobbyServerRequest::OnOpen() {
 
 void LobbyServerRequest::OnDisconnected() {
   engine::log_info("disconnected");
-  engine::platform().toast("Disconnected From Server");
+  AndroidToastMsg::ShowAndroidToastMessage("Disconnected From Server");
   engine::platform().request_quit();
   isConnected = false;
 }

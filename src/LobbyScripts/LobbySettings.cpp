@@ -2,6 +2,7 @@
 
 #include "Lobby/VudorEvadora/Scripts/DBPlayerPrefs.h"
 #include "Lobby/VudorEvadora/Utility/UtilityModel.h"
+#include "Lobby/VudorEvadora/Utility/UtilitySound.h"
 
 namespace LobbyScripts {
 
@@ -10,11 +11,24 @@ void DeleteAllPreferences() {
   MarloPlugin::DBPlayerPrefs::Save();
 }
 
-void ClickSound() {}
+void ClickSound() {
+  if (auto* sound = MarloPlugin::UtilitySound::Instance.get()) sound->ButtonClickSound();
+}
 
-void ToggleSound() { UtilityModel::SetSound(!UtilityModel::GetSound()); }
+void ToggleSound() {
+  if (auto* sound = MarloPlugin::UtilitySound::Instance.get())
+    sound->ToggleSound();
+  else
+    UtilityModel::SetSound(!UtilityModel::GetSound());
+}
 
-void ToggleMusic() { UtilityModel::SetMusic(!UtilityModel::GetMusic()); }
+// Through the shell, so the playing music mutes or comes back with the flag.
+void ToggleMusic() {
+  if (auto* sound = MarloPlugin::UtilitySound::Instance.get())
+    sound->ToggleMusic();
+  else
+    UtilityModel::SetMusic(!UtilityModel::GetMusic());
+}
 
 bool SoundOn() { return UtilityModel::GetSound(); }
 

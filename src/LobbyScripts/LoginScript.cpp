@@ -8,6 +8,7 @@
 #include "LobbyScripts/PanelOpeners.h"
 #include "LobbyScripts/ServerNumber.h"
 #include "LobbyScripts/onlinechecker.h"
+#include "Shared/AndroidToastMsg.h"
 #include "Shared/GetObjectOfType.h"
 #include "Shared/WebRequest.h"
 #include "Shared/WebRequestHandler.h"
@@ -186,7 +187,7 @@ engine::Routine LoginScript::forcefullylogin(std::string email, std::string newD
   } else {
     engine::log_error("Force login failed: " +
                       (reply.ok() ? "HTTP " + std::to_string(reply.status) : reply.error_text));
-    engine::platform().toast("Failed to force login");
+    AndroidToastMsg::ShowAndroidToastMessage("Failed to force login");
   }
 }
 
@@ -209,7 +210,7 @@ void LoginScript::OpenWhatsApp() {
 
 void LoginScript::PlayGuestBtn() {
   gameObject()->SetActive(false);
-  engine::platform().toast("Guest Login");
+  AndroidToastMsg::ShowAndroidToastMessage("Guest Login");
 }
 
 void LoginScript::OnForceLoginConfirmed() {
