@@ -41,6 +41,8 @@ void describe(const GameObject* o, std::vector<std::string>& out, bool under_wid
       widget = true;
     } else if (auto* f = dynamic_cast<InputField*>(c)) {
       std::string line = "input " + o->name() + ": " + one_line(f->shown_text());
+      if (Text* ph = f->placeholder(); f->text().empty() && ph && ph->isActiveAndEnabled() && !ph->text().empty())
+        line += "(" + one_line(ph->text()) + ")";
       if (!f->usable()) line += " [disabled]";
       out.push_back(line);
       widget = true;
@@ -214,6 +216,17 @@ void ConsoleFrontEnd::help() {
 GameObject* ConsoleFrontEnd::find_target(const std::string& name) {
   if (name.empty()) {
     print("which object? (see: show)");
+    return nullptr;
+  }
+  // "Panel/Button" picks a child by path when a name is used more than once.
+  const auto slash = name.find('/');
+  if (slash != std::string::npos && slash > 0) {
+    const std::string first = name.substr(0, slash);
+    GameObject* root = world().find(first);
+    if (!root) root = world().find(first, true);
+    GameObject* o = root ? root->find_child(name.substr(slash + 1)) : nullptr;
+    if (o && o->activeInHierarchy()) return o;
+    print(o ? "'" + name + "' is not shown now" : "no object at '" + name + "'");
     return nullptr;
   }
   if (GameObject* o = world().find(name)) return o;

@@ -17,7 +17,9 @@ namespace engine {
 class Platform;
 
 // One line per visible widget of every loaded scene, in tree order under a header per
-// scene: texts, input fields (masked ones as stars), buttons, toggles and sliders.
+// scene: texts, input fields (masked ones as stars, an empty one with its hint in
+// parentheses), buttons, toggles and sliders. Commands name objects by name, or by a
+// path "Parent/Child" below a named object.
 std::vector<std::string> describe_scene_tree();
 
 class ConsoleFrontEnd {

@@ -182,6 +182,9 @@ class InputField : public Selectable {
   bool masked() const { return content_type_ == ContentType::Password || content_type_ == ContentType::Pin; }
   // The text as the screen shows it: one '*' per character in a masked field.
   std::string shown_text() const;
+  // The hint shown while the field is empty.
+  Text* placeholder() const { return placeholder_.get(); }
+  void set_placeholder(Text* t) { placeholder_ = t; }
 
   bool is_focused() const { return focused_; }
   void activate();    // takes the keyboard focus, as a tap does
@@ -198,6 +201,7 @@ class InputField : public Selectable {
   int character_limit_ = 0;
   bool read_only_ = false;
   bool focused_ = false;
+  Weak<Text> placeholder_;
 };
 
 class Slider : public Selectable {

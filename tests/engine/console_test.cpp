@@ -42,7 +42,7 @@ class ConsoleTest : public ::testing::Test {
     id->set_content_type(engine::ContentType::IntegerNumber);
     id->set_character_limit(10);
     id->onEndEdit.AddListener([this](std::string t) { events.push_back("end " + t); });
-    id->gameObject()->create_child("Placeholder")->AddComponent<engine::Text>("Enter ID");
+    id->set_placeholder(id->gameObject()->create_child("Placeholder")->AddComponent<engine::Text>("Enter ID"));
     pw = canvas->create_child("Password")->AddComponent<engine::InputField>();
     pw->set_content_type(engine::ContentType::Password);
     auto* login = canvas->create_child("LoginBtn");
@@ -84,7 +84,7 @@ TEST_F(ConsoleTest, DescribesWhatIsShownInTreeOrder) {
   EXPECT_EQ(engine::describe_scene_tree(), (std::vector<std::string>{
                                                "== Login ==",
                                                "text Title: Welcome",
-                                               "input PlayerID: ",
+                                               "input PlayerID: (Enter ID)",
                                                "input Password: *******",
                                                "button LoginBtn \"LOGIN\"",
                                                "toggle Remember: off",
@@ -96,7 +96,7 @@ TEST_F(ConsoleTest, CommandsBecomeInputInTheFrameTheyRun) {
   console.submit("type PlayerID 98765x43210123");
   console.submit("tap LoginBtn");
   console.submit("tap Remember");
-  console.submit("tap Cell");
+  console.submit("tap Canvas/Cell");
   EXPECT_TRUE(events.empty()) << "lines wait for the next frame";
   w.step();
   EXPECT_EQ(id->text(), "9876543210");
@@ -134,6 +134,8 @@ TEST_F(ConsoleTest, BadLinesGetAClearAnswer) {
   } cases[] = {
       {"tap Nobody", "no object named 'Nobody'"},
       {"tap OkBtn", "'OkBtn' is not shown now"},
+      {"tap ForgotPanel/OkBtn", "'ForgotPanel/OkBtn' is not shown now"},
+      {"tap Canvas/Nothing", "no object at 'Canvas/Nothing'"},
       {"tap SignUpBtn", "'SignUpBtn' is disabled"},
       {"tap Title", "'Title' has nothing to tap"},
       {"type Title hello", "'Title' is not an input field"},
