@@ -43,6 +43,7 @@ void FunTarget_ServerResponse::OnRoomEvent(const Shared::RoomEvent& event, const
   RoomResponse::OnRoomEvent(event, data);
   if (event.name == "OnTimerStart") {
     ++roundcounttillnow;
+    if (auto* text = roundCount.get()) text->set_text(std::to_string(roundcounttillnow));
     engine::log_info("on timer start " + data + "ROundCount: " + std::to_string(roundcounttillnow));
   }
 }

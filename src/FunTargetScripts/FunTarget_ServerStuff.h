@@ -7,6 +7,7 @@
 
 #include "Shared/GameRoomLink.h"
 #include "engine/json_record.h"
+#include "engine/ui.h"
 #include "engine/weak.h"
 
 namespace FunTarget::ServerStuff {
@@ -42,6 +43,7 @@ class FunTarget_ServerResponse : public Shared::RoomResponse {
   static inline engine::Weak<FunTarget_ServerResponse> instance;
   bool fromcurrent = false;    // set with on_current; the screen's countdown clears it
   int roundcounttillnow = 0;   // the room's round: set by the sync, +1 per "OnTimerStart"
+  engine::Weak<engine::Text> roundCount;  // shows the round; set in the scene
 
   void Awake() override;
 

@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <utility>
 
+#include "Lobby/VudorEvadora/Scripts/UserDetail.h"
 #include "Shared/Player.h"
 #include "Shared/SocketLookup.h"
 #include "engine/log.h"
 #include "engine/prefs.h"
+#include "engine/scene.h"
 #include "engine/world.h"
 #include "net/socket_client.h"
 
@@ -21,16 +23,16 @@ void log_line(const std::string& prefix, const std::string& data) {
 
 }  // namespace
 
-std::string RoomPlayerId() { return "VQ" + engine::Preferences::instance().get_string("email"); }
-
-// "points" is kept as a float, and a float read as text gives no text: "VQ" alone then.
-std::string RoomPlayerBalance() { return "VQ" + engine::Preferences::instance().get_string("points"); }
-
 bool RoomSocketHandler::TakeSocket() {
   if (socket) return true;
   socket = FindSocketClient();
   if (!socket) engine::log_error(name() + ": no persistent socket connection found; the room stays offline");
   return socket != nullptr;
+}
+
+net::SocketClient* RoomSocketHandler::LiveSocket() {
+  if (socket && SocketClientGone(socket)) socket = nullptr;
+  return socket;
 }
 
 // ---------------------------------------------------------------------------------------
@@ -44,12 +46,12 @@ void RoomRequest::Start() {
 
 void RoomRequest::Update() { SocketReplyLines::tick(); }
 
-void RoomRequest::OnDestroy() { sends_.drop_listeners(socket); }
+void RoomRequest::OnDestroy() { sends_.drop_listeners(LiveSocket()); }
 
 void RoomRequest::JoinGame() {
   Player player;
-  player.playerId = RoomPlayerId();
-  player.balance = RoomPlayerBalance();
+  player.playerId = UserDetail::playerId_Local();
+  player.balance = UserDetail::player_Local_Balance();
   player.gameId = config_.gameId;
   if (config_.joinLog) engine::log_info("player " + player.playerId + " Join game");
   if (!socket) {
@@ -118,7 +120,7 @@ void RoomResponse::socketOn() {
 }
 
 void RoomResponse::socketoff() {
-  if (!socket) {
+  if (!LiveSocket()) {
     registered_.clear();
     return;
   }
@@ -167,7 +169,10 @@ void RoomResponse::OnLeaveRoom(const std::string& data) {
   }
   prefs.set_int(config_.reloadKey, 0);
   (void)data;
-  engine::world().reload_active_scene();
+  // The room's own scene, also when the lobby below it is still the active one.
+  auto* scene = gameObject() ? gameObject()->scene() : nullptr;
+  if (scene) engine::world().load_scene(scene->name());
+  else engine::world().reload_active_scene();
 }
 
 void RoomResponse::Receive(const std::string& event, const std::string& data) {

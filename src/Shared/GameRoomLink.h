@@ -66,6 +66,8 @@ class RoomSocketHandler : public engine::Component {
   // Takes the persistent connection's client unless the scene set one; false (logged)
   // when there is none.
   bool TakeSocket();
+  // The client, or null once it has been withdrawn (the app is quitting).
+  net::SocketClient* LiveSocket();
 };
 
 class RoomRequest : public RoomSocketHandler {
@@ -145,9 +147,5 @@ class RoomResponse : public RoomSocketHandler {
   std::map<std::string, Receiver, std::less<>> receivers_;
   std::vector<std::string> registered_;  // one entry per registration, in order
 };
-
-// The join record's two texts, as the logged-in user gives them.
-std::string RoomPlayerId();
-std::string RoomPlayerBalance();
 
 }  // namespace Shared

@@ -1,5 +1,6 @@
-// Finds the app's one socket client on the persistent connection object, for the room
-// links and the request wrapper. Main thread only.
+// Where the room links and request wrappers find the app's one socket client: the
+// persistent connection object's component provides it when it wakes and withdraws it
+// when it goes. Main thread only.
 #pragma once
 
 namespace net {
@@ -10,5 +11,14 @@ namespace Shared {
 
 // The client of the persistent connection object, or null when there is none.
 net::SocketClient* FindSocketClient();
+
+// Called by the component that owns the client.
+void ProvideSocketClient(net::SocketClient* client);
+void WithdrawSocketClient(net::SocketClient* client);
+
+// True once a provided client was withdrawn (it is about to be destroyed): holders drop
+// their pointer instead of touching it. A client that was never provided (one a test or a
+// scene set directly) is never gone.
+bool SocketClientGone(const net::SocketClient* client);
 
 }  // namespace Shared

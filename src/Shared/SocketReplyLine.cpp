@@ -165,6 +165,10 @@ void SocketReplyLines::tick() {
   }
 }
 
+void SocketReplyLines::forget(const net::SocketClient& client) {
+  std::erase_if(lines(), [&](const auto& entry) { return entry.first.first == &client; });
+}
+
 void SocketReplyLines::reset() {
   lines().clear();
   g_timeout = std::chrono::milliseconds(30000);

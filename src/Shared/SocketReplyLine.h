@@ -48,6 +48,8 @@ class SocketReplyLines {
   static void set_reply_timeout(std::chrono::milliseconds t);
   // Gives up timed-out requests; called from the senders' Update (cheap when idle).
   static void tick();
+  // Forgets the lines of a client that is going, without touching it.
+  static void forget(const net::SocketClient& client);
   // Forgets every line without touching any client (tests, between worlds).
   static void reset();
 };

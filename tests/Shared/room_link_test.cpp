@@ -155,6 +155,21 @@ TEST_F(RoomLinkTest, DragonJoinsOnEveryOpenAndHandlesEveryCurrentTimer) {
   EXPECT_EQ(joins[0]["data"]["gameId"], "2");
 }
 
+TEST_F(RoomLinkTest, DragonsOwnMessages) {
+  enter("DragonScene");
+  auto* dragon = Dragon::ServerStuff::ServerRequest::instance.get();
+  ASSERT_NE(dragon, nullptr);
+  dragon->OnChipMove({1.5f, -2.f, 0.f}, Shared::Chip::Chip500, Shared::Spot::right);
+  dragon->OnHistoryRecordGame();
+  dragon->OnTest();
+  ASSERT_TRUE(server_got("test"));
+  const auto moves = backend_.sent(sid(), "OnChipMove")["events"];
+  ASSERT_EQ(moves.size(), 1u);
+  EXPECT_EQ(moves[0]["data"], (nlohmann::json{{"playerId", "0"}, {"chip", 500}, {"spot", 2},
+                                              {"position", {{"x", 1.5}, {"y", -2.0}, {"z", 0.0}}}}));
+  EXPECT_FALSE(backend_.sent(sid(), "OnHistoryRecord")["events"][0]["hasData"].get<bool>());
+}
+
 TEST_F(RoomLinkTest, TheLeaveEchoRemovesEveryHandlerAndPicksTheNextScene) {
   const struct {
     int reload, thrownOut;

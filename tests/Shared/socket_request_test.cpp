@@ -86,7 +86,8 @@ TEST_F(SocketRequestTest, TheFormsWithoutPayload) {
   request_->SendEvent("roomtest.echo");  // emits, waits for nothing
   EXPECT_EQ(client_->handler_count("roomtest.echo"), 0u);
   ASSERT_TRUE(server_got("roomtest.echo", 2));
-  for (const auto& e : backend_.sent(sid(), "roomtest.echo")["events"]) EXPECT_FALSE(e["hasData"].get<bool>());
+  const auto sent = backend_.sent(sid(), "roomtest.echo")["events"];
+  for (const auto& e : sent) EXPECT_FALSE(e["hasData"].get<bool>());
 }
 
 TEST_F(SocketRequestTest, WhilePausedTheRepliedSendsDoNothing) {

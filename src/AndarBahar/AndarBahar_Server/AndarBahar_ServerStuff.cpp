@@ -1,5 +1,7 @@
 #include "AndarBahar/AndarBahar_Server/AndarBahar_ServerStuff.h"
 
+#include "Lobby/VudorEvadora/Scripts/UserDetail.h"
+
 namespace AndarBahar::ServerStuff {
 
 const Shared::RoomConfig& AndarBaharRoom() {
@@ -37,7 +39,7 @@ void AndarBahar_ServerRequest::Awake() {
 
 void AndarBahar_ServerRequest::JoinGame() {
   RoomRequest::JoinGame();
-  username = Shared::RoomPlayerId();
+  username = UserDetail::playerId_Local();
 }
 
 void AndarBahar_ServerResponse::Start() {

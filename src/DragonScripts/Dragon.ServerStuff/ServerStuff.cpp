@@ -1,5 +1,6 @@
 #include "DragonScripts/Dragon.ServerStuff/ServerStuff.h"
 
+#include "Lobby/VudorEvadora/Scripts/UserDetail.h"
 #include "engine/log.h"
 #include "net/socket_client.h"
 
@@ -35,9 +36,9 @@ void ServerRequest::Awake() {
   RoomRequest::Awake();
 }
 
-void ServerRequest::OnChipMove(engine::Vec3 position, Shared::Chip chip, Shared::Spot spot, int userId) {
+void ServerRequest::OnChipMove(engine::Vec3 position, Shared::Chip chip, Shared::Spot spot) {
   Utility::OnChipMove move;
-  move.playerId = std::to_string(userId);
+  move.playerId = std::to_string(UserDetail::UserId);
   move.chip = chip;
   move.spot = spot;
   move.position = {position.x, position.y, position.z};

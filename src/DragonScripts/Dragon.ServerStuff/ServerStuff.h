@@ -42,8 +42,8 @@ class ServerRequest : public Shared::RoomRequest {
   static inline engine::Weak<ServerRequest> instance;
 
   void Awake() override;
-  // Announces one chip of this player, playerId being the numeric user id as text.
-  void OnChipMove(engine::Vec3 position, Shared::Chip chip, Shared::Spot spot, int userId);
+  // Announces one chip of this player; its playerId is the numeric user id as text.
+  void OnChipMove(engine::Vec3 position, Shared::Chip chip, Shared::Spot spot);
   void OnHistoryRecordGame();  // "OnHistoryRecord" without payload; answered with the history
   void OnTest();               // "test" without payload
 };

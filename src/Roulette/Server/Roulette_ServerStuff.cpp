@@ -38,7 +38,10 @@ void Roulette_ServerResponse::Start() {
 void Roulette_ServerResponse::OnRoomEvent(const Shared::RoomEvent& event, const std::string& data) {
   if (event.name == "OnCurrentTimer" && !on_current) fromroulettecurrent = true;
   RoomResponse::OnRoomEvent(event, data);
-  if (event.name == "OnTimerStart") ++rouletterounds;
+  if (event.name == "OnTimerStart") {
+    ++rouletterounds;
+    if (auto* text = RoundCount.get()) text->set_text(std::to_string(rouletterounds));
+  }
 }
 
 }  // namespace Roulette::ServerStuff

@@ -7,6 +7,7 @@
 
 #include "Shared/GameRoomLink.h"
 #include "engine/json_record.h"
+#include "engine/ui.h"
 #include "engine/weak.h"
 
 namespace Roulette::ServerStuff {
@@ -41,6 +42,7 @@ class Roulette_ServerResponse : public Shared::RoomResponse {
   static inline engine::Weak<Roulette_ServerResponse> instance;
   bool fromroulettecurrent = false;  // set by the first "OnCurrentTimer"; the screen clears it
   int rouletterounds = 0;            // the room's round: set by the sync, +1 per "OnTimerStart"
+  engine::Weak<engine::Text> RoundCount;  // shows the round; set in the scene
 
   void Start() override;
 

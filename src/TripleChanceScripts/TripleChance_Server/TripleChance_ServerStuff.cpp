@@ -41,6 +41,7 @@ void TripleChance_ServerResponse::OnRoomEvent(const Shared::RoomEvent& event, co
   if (event.name == "OnTimerStart") {
     ++tripleround;
     TimerStart = true;
+    if (auto* text = roundcount.get()) text->set_text(std::to_string(tripleround));
   } else if (event.name == "OnTimeUp") {
     engine::log_info("on timeUp ");
   }

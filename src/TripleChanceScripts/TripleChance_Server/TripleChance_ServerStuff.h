@@ -7,6 +7,7 @@
 
 #include "Shared/GameRoomLink.h"
 #include "engine/json_record.h"
+#include "engine/ui.h"
 #include "engine/weak.h"
 
 namespace TripleChance::ServerStuff {
@@ -44,6 +45,7 @@ class TripleChance_ServerResponse : public Shared::RoomResponse {
   static inline bool TimerStart = false;  // set at every "OnTimerStart"
   bool fromtriplecurrent = false;         // set with on_current
   int tripleround = 0;                    // the room's round: set by the sync, +1 per "OnTimerStart"
+  engine::Weak<engine::Text> roundcount;  // shows the round; set in the scene
 
   void Start() override;
 
