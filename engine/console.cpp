@@ -290,6 +290,7 @@ void ConsoleFrontEnd::hold(const std::string& name, const std::string& seconds) 
 
 void ConsoleFrontEnd::run(const std::string& line) {
   std::string_view rest(line);
+  while (!rest.empty() && (rest.back() == '\r' || rest.back() == '\n')) rest.remove_suffix(1);
   const std::string cmd = next_token(rest);
   if (cmd.empty()) return;
   if (cmd == "tap") {
@@ -297,9 +298,7 @@ void ConsoleFrontEnd::run(const std::string& line) {
   } else if (cmd == "type") {
     const std::string name = next_token(rest);
     if (!rest.empty() && rest.front() == ' ') rest.remove_prefix(1);
-    std::string text(rest);
-    while (!text.empty() && (text.back() == '\r' || text.back() == '\n')) text.pop_back();
-    type(name, text);
+    type(name, std::string(rest));
   } else if (cmd == "hold") {
     const std::string name = next_token(rest);
     hold(name, next_token(rest));

@@ -116,7 +116,7 @@ TEST_F(ConsoleTest, CommandsBecomeInputInTheFrameTheyRun) {
 }
 
 TEST_F(ConsoleTest, HoldReleasesAfterItsGameTime) {
-  console.submit("hold Spot 0.5");
+  console.submit("hold Spot 0.5\r");  // a line from a terminal that ends lines with CR LF
   w.step(0.1s);
   const double pressed = engine::Time::time;
   w.run_for(0.4s, 0.1s);
