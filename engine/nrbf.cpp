@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <bit>
-#include <cstring>
 #include <deque>
+#include <type_traits>
 #include <unordered_map>
 
 namespace engine::nrbf {

@@ -51,13 +51,11 @@ bool save(const std::filesystem::path& path, const nrbf::ObjectPtr& record) {
 }
 
 std::optional<std::string> load_bytes(const std::filesystem::path& path) {
-  if (!engine::file_exists(path)) {
-    engine::log_info("SaveFileNOtFOund in " + path.string());
-    return std::nullopt;
-  }
   auto bytes = engine::read_file(path);
-  if (!bytes) engine::log_error(std::string(slashes) + "cannot read " + path.string());
-  return bytes;
+  if (bytes) return bytes;
+  if (!engine::file_exists(path)) engine::log_info("SaveFileNOtFOund in " + path.string());
+  else engine::log_error(std::string(slashes) + "cannot read " + path.string());
+  return std::nullopt;
 }
 
 void log_bad(const std::string& source, const std::string& error) {

@@ -385,6 +385,20 @@ TEST_F(LastRoundFiles, TripleChanceNeedsATenDigitLoginId) {
     EXPECT_NE(e.path().extension(), ".nms") << e.path();
 }
 
+// Games call these directly too, so they never write past a holder nor pair a key with
+// a value it does not have.
+TEST_F(LastRoundFiles, CopiesStayInsideTheHolders) {
+  const std::vector<std::int32_t> twelve(12, 4), keys{1, 2, 3}, values{9};
+  readfrombinary::funtarget(twelve, 1);
+  EXPECT_EQ(Funtargetlast::funtargetvalue[9], 4);
+  readfrombinary::triplefun(1, twelve, twelve, keys, values, "x");
+  EXPECT_EQ(Triplelast::singlebet[9], 4);
+  EXPECT_EQ(Triplelast::doublebet[11], 4);
+  EXPECT_EQ(Triplelast::doublebet[12], 0);
+  EXPECT_EQ(Triplelast::triplebet, std::vector<std::int32_t>{1});
+  EXPECT_EQ(Triplelast::tripleval, std::vector<std::int32_t>{9});
+}
+
 // ---- bad files
 
 TEST_F(LastRoundFiles, MissingFilesLogThePathAndReturnNone) {
