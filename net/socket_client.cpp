@@ -9,6 +9,9 @@
 #include <thread>
 #include <utility>
 
+// Asio's scheduler trips -Wnull-dereference once optimised; the warning is the header's.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wnull-dereference"
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/ssl.hpp>
 #include <boost/asio/steady_timer.hpp>
@@ -16,6 +19,7 @@
 #include <boost/beast/ssl.hpp>
 #include <boost/beast/websocket.hpp>
 #include <boost/beast/websocket/ssl.hpp>
+#pragma GCC diagnostic pop
 
 #include "engine/log.h"
 #include "net/socket_packet.h"
@@ -29,6 +33,9 @@ namespace websocket = boost::beast::websocket;
 using tcp = boost::asio::ip::tcp;
 using error_code = boost::system::error_code;
 using Clock = std::chrono::steady_clock;
+
+// Safety net of the connection thread's wait on an up link; the loss itself wakes it.
+constexpr std::chrono::milliseconds kLinkRecheck{500};
 
 struct SocketClient::Item {
   std::string name;
@@ -322,7 +329,10 @@ struct SocketClient::Impl {
     std::chrono::milliseconds pause{0};
     while (started && !stopping) {
       if (link_open) {
-        wait_for(settings.reconnect_delay);
+        // The link's end wakes this wait at once, so a loss is acted on well within the
+        // reconnect delay without waking 200 times a second while all is well.
+        std::unique_lock lock(wake_mutex);
+        wake.wait_for(lock, kLinkRecheck, [&] { return stopping.load() || !link_open.load(); });
         continue;
       }
       open_now = false;

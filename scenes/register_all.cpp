@@ -3,12 +3,14 @@
 #include <string>
 
 #include "engine/world.h"
+#include "scenes/boot_scene.h"
 #include "scenes/lobby_scenes.h"
 
 namespace scenes {
 
 void register_all() {
   auto& w = engine::world();
+  w.register_scene(std::string(kFirstScene), build_boot_scene);
   w.register_scene("Login", build_login_scene);
   w.register_scene("MainScene", build_main_scene);
   for (std::string_view name : kGameScenes)

@@ -240,9 +240,18 @@ control.post('/emit', (req, res) => {
       if (data === undefined || data === null) e.socket.emit(event);
       else e.socket.emit(event, data);
     } else {
-      // A burst: encoded once, queued as fast as the transport takes it.
-      const body = '2' + JSON.stringify(data === undefined || data === null ? [event] : [event, data]);
-      for (let i = 0; i < count; i++) e.socket.conn.sendPacket('message', body);
+      // A burst: one event encoded once and written as `count` WebSocket frames in one
+      // socket write, so the client, not this server, sets the pace.
+      const text = '42' + JSON.stringify(data === undefined || data === null ? [event] : [event, data]);
+      const payload = Buffer.from(text);
+      const header = payload.length < 126
+        ? Buffer.from([0x81, payload.length])
+        : Buffer.from([0x81, 126, payload.length >> 8, payload.length & 0xff]);
+      if (payload.length >= 65536) return res.status(400).json({ error: 'burst event too large' });
+      const frame = Buffer.concat([header, payload]);
+      const all = Buffer.alloc(frame.length * count);
+      for (let i = 0; i < count; i++) frame.copy(all, i * frame.length);
+      e.socket.conn.transport.socket._socket.write(all);
     }
   }
   res.json({ sent: targets.length });

@@ -13,8 +13,6 @@
 #include <mutex>
 #include <stdexcept>
 
-#include <gtest/gtest.h>
-
 extern char** environ;
 
 namespace test_support {
@@ -89,8 +87,7 @@ Backend::Backend(std::vector<std::string> extra_args) {
   stdin_fd_ = in[1];
   if (rc != 0) {
     close(out[0]);
-    ADD_FAILURE() << "cannot start node: " << std::strerror(rc);
-    throw std::runtime_error("node did not start");
+    throw std::runtime_error(std::string("cannot start node: ") + std::strerror(rc));
   }
   pid_ = pid;
 
@@ -108,8 +105,10 @@ Backend::Backend(std::vector<std::string> extra_args) {
   close(out[0]);
   if (line.rfind("LISTENING ", 0) == 0) port_ = std::atoi(line.c_str() + 10);
   if (port_ <= 0) {
-    ADD_FAILURE() << "test server did not start; it said: " << line;
-    throw std::runtime_error("test server did not start");
+    kill(pid_, SIGKILL);
+    waitpid(pid_, nullptr, 0);
+    pid_ = -1;
+    throw std::runtime_error("test server did not start; it said: " + line);
   }
 }
 

@@ -26,8 +26,9 @@ struct HttpReply {
 
 class Backend {
  public:
-  // extra_args go to server.js, e.g. {"--tkn", "4321"}. Fails the test (and throws) when
-  // the server does not report its port within 10 s.
+  // extra_args go to server.js, e.g. {"--tkn", "4321"}. Throws std::runtime_error (a
+  // failure of the test that constructs it) when the server does not report its port
+  // within 10 s. Needs no test framework: benchmarks use it too.
   explicit Backend(std::vector<std::string> extra_args = {});
   ~Backend();  // stops the server (SIGTERM, then SIGKILL)
   Backend(const Backend&) = delete;
