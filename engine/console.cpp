@@ -1,6 +1,7 @@
 #include "engine/console.h"
 
 #include <charconv>
+#include <set>
 #include <string_view>
 
 #include "engine/input.h"
@@ -186,7 +187,29 @@ void ConsoleFrontEnd::late() {
   looks_since_rebuild_ = 0;
   last_revision_ = ui_revision();
   auto lines = describe_scene_tree();
-  if (lines != last_) print_description(lines);
+  if (lines != last_) print_changes(lines);
+}
+
+void ConsoleFrontEnd::print_changes(const std::vector<std::string>& lines) {
+  // A few changed lines (a count, a blinking message) print as a diff; anything more
+  // (a new panel, a new scene) as the whole screen again.
+  std::multiset<std::string> before(last_.begin(), last_.end());
+  std::multiset<std::string> after(lines.begin(), lines.end());
+  std::vector<std::string> gone, came;
+  for (const auto& l : last_)
+    if (auto it = after.find(l); it != after.end()) after.erase(it);
+    else gone.push_back(l);
+  for (const auto& l : lines)
+    if (auto it = before.find(l); it != before.end()) before.erase(it);
+    else came.push_back(l);
+  if (last_.empty() || gone.size() + came.size() > kDiffLimit) {
+    print_description(lines);
+    return;
+  }
+  for (const auto& l : gone) out_ << "- " << l << '\n';
+  for (const auto& l : came) out_ << "+ " << l << '\n';
+  out_ << std::flush;
+  last_ = lines;
 }
 
 void ConsoleFrontEnd::print_description(const std::vector<std::string>& lines) {
@@ -313,7 +336,8 @@ void ConsoleFrontEnd::run(const std::string& line) {
   } else if (cmd == "show") {
     show();
   } else if (cmd == "quit") {
-    print("(quitting)");
+    if (!quit_asked_) print("(quitting)");
+    quit_asked_ = true;
     world().application_quit();
   } else if (cmd == "help") {
     help();

@@ -31,7 +31,9 @@ class ConsoleFrontEnd {
 
   void submit(std::string line);  // any thread
   void run(const std::string& line);  // main thread, at once
-  void show();                        // prints the description now
+  // Prints the description now. By itself the front end prints it when it changes: a few
+  // changed lines as "- old" / "+ new", more as the whole screen after a "----" line.
+  void show();
   // Frames between looks for a changed screen (at least 1); widget edits are seen at the
   // next look, other changes (shown panels, loads) within a few looks.
   void set_check_interval(int frames) { check_every_ = frames < 1 ? 1 : frames; }
@@ -44,6 +46,8 @@ class ConsoleFrontEnd {
   void poll();
   void late();
   void print_description(const std::vector<std::string>& lines);
+  void print_changes(const std::vector<std::string>& lines);
+  static constexpr std::size_t kDiffLimit = 4;
   void hook_toasts();
   void print(const std::string& line);
   GameObject* find_target(const std::string& name);
@@ -60,6 +64,7 @@ class ConsoleFrontEnd {
   std::uint64_t last_revision_ = ~std::uint64_t{0};
   std::int64_t last_look_ = 0;
   int check_every_ = 6;
+  bool quit_asked_ = false;
   int looks_since_rebuild_ = 0;
   std::size_t fake_toasts_seen_ = 0;
   Platform* hooked_platform_ = nullptr;  // the platform whose toasts are printed

@@ -161,11 +161,20 @@ TEST_F(ConsoleTest, PrintsTheScreenWhenItChangesAndOnShow) {
 
   w.find("Title")->GetComponent<engine::Text>()->set_text("Please Now Login");
   w.step();
-  EXPECT_NE(take_output().find("text Title: Please Now Login"), std::string::npos);
+  EXPECT_EQ(take_output(), "- text Title: Welcome\n+ text Title: Please Now Login\n") << "a small change as a diff";
 
   w.find("ForgotPanel", true)->SetActive(true);  // not a widget edit: seen within a few looks
   for (int i = 0; i < 6; ++i) w.step();
-  EXPECT_NE(take_output().find("button OkBtn"), std::string::npos);
+  EXPECT_EQ(take_output(), "+ button OkBtn\n");
+
+  w.find("Canvas")->create_child("Big");
+  for (int i = 0; i < 5; ++i) {
+    auto* b = w.find("Big")->create_child("B" + std::to_string(i));
+    b->AddComponent<engine::Button>();
+  }
+  for (int i = 0; i < 6; ++i) w.step();
+  const std::string whole = take_output();
+  EXPECT_EQ(whole.rfind("----\n== Login ==\n", 0), 0u) << "a bigger change prints the whole screen: " << whole;
 
   console.submit("show");
   w.step();
