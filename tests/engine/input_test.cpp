@@ -52,6 +52,23 @@ TEST_F(InputTest, BackKeyIsDownOnlyInTheFrameItIsDelivered) {
   EXPECT_EQ(watcher->seen, (std::vector<bool>{false, true, false}));
   EXPECT_FALSE(Input::GetKey(KeyCode::Escape)) << "a press is released the frame after";
 
+  // A front end that flushes inside the frame still gets the key held for that whole frame.
+  struct Flusher : engine::Component {
+    bool held_in_update = false;
+    void Update() override { held_in_update = Input::GetKey(KeyCode::Escape); }
+  };
+  auto* f = w.create_object("Flusher")->AddComponent<Flusher>();
+  w.step();
+  const auto hook = w.add_hook(engine::FramePhase::Poll, [] {
+    Input::press_key(KeyCode::Escape);
+    Input::flush();
+    Input::flush();  // as the engine's own delivery later in the same phase
+  });
+  w.step();
+  w.remove_hook(hook);
+  EXPECT_TRUE(f->held_in_update);
+  EXPECT_TRUE(watcher->seen.back());
+
   Input::press_key(KeyCode::Escape);
   w.reset();
   w.step();
