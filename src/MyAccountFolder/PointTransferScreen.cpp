@@ -3,6 +3,7 @@
 #include <cctype>
 #include <limits>
 
+#include "LobbyScripts/HomeScript.h"
 #include "LobbyScripts/LobbySettings.h"
 #include "MyAccountFolder/Account_SocketRequest.h"
 #include "MyAccountFolder/AccountRecords.h"
@@ -33,9 +34,15 @@ void PointTransferScreen::Start() {
 
 void PointTransferScreen::OnClickOKButton() {
   if (!isTransationFinished) {
-    engine::log_info("please wait");
-    ShowErrorMessage("Please wait");
-    return;
+    // A transfer whose request gave up waiting (or was dropped) holds the screen no longer.
+    if (Waiting() == 0) {
+      engine::log_error("OnSendPoints: the last transfer got no reply; its outcome is unknown");
+      isTransationFinished = true;
+    } else {
+      engine::log_info("please wait");
+      ShowErrorMessage("Please wait");
+      return;
+    }
   }
   const std::string amount_text = amountInputField ? amountInputField->text() : std::string();
   const auto amount = engine::parse_int_tolerant(amount_text);
@@ -99,7 +106,13 @@ void PointTransferScreen::OnSendPointsReply(const std::string& text) {
     if (shown.empty()) shown = reply->status == 200 ? "Point Transfer Successfully" : "something went wrong";
     ShowErrorMessage(shown);
   }
-  if (auto* sent = TransferablesScreen::instance.get()) sent->callforhistory();
+  auto* sent = TransferablesScreen::instance.get();
+  const bool reloads = sent && sent->isActiveAndEnabled();
+  if (sent) sent->callforhistory();
+  // The stored balance follows the server through the lobby's refresh, which the sent
+  // list's reload ends with; a hidden list does not reload, so the refresh goes here.
+  if (!reloads && reply && reply->status == 200)
+    if (auto* home = HomeScript::Instance.get()) home->refreshbutton();
   isTransationFinished = true;
 }
 
@@ -161,6 +174,11 @@ void PointTransferScreen::OnInvalidUser(const std::string& msg) {
   LobbyScripts::DeleteAllPreferences();
   engine::Preferences::instance().save();
   engine::world().load_scene("Login");
+}
+
+std::size_t PointTransferScreen::Waiting() const {
+  auto* w = Account_SocketRequest::instance.get();
+  return w ? w->Waiting(Names::OnSendPoints) : 0;
 }
 
 void PointTransferScreen::ResetUi() {

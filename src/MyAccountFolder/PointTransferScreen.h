@@ -2,6 +2,7 @@
 // the reply shown in the message line, the balance refresh and the invalid-user logout.
 // Owned by its scene object; main thread only.
 #pragma once
+#include <cstddef>
 #include <string>
 
 #include "engine/component.h"
@@ -38,6 +39,8 @@ class PointTransferScreen : public engine::Component {
   // goes back to "Login".
   void OnInvalidUser(const std::string& msg);
   void ResetUi();
+  // Transfers sent and not yet answered (0 or 1).
+  std::size_t Waiting() const;
 
  private:
   void OnSendPointsReply(const std::string& text);
