@@ -798,17 +798,19 @@ std::size_t list_capacity(std::size_t size) {
   return c;
 }
 
-ObjectPtr make_list(std::string_view list_class, MemberType items_type, Object items,
-                    std::size_t size) {
+std::shared_ptr<const ClassMeta> list_meta(std::string_view list_class, MemberType items_type) {
   auto meta = std::make_shared<ClassMeta>();
   meta->name = std::string(list_class);
   meta->member_names = {"_items", "_size", "_version"};
   meta->member_types = {std::move(items_type), MemberType::of_primitive(PrimitiveType::Int32),
                         MemberType::of_primitive(PrimitiveType::Int32)};
+  return meta;
+}
+
+ObjectPtr make_list(const std::shared_ptr<const ClassMeta>& meta, ObjectPtr items, std::size_t size) {
   auto o = std::make_shared<Object>();
   const auto n = static_cast<std::int32_t>(size);
-  o->body = ClassObject{std::move(meta), {Value(std::make_shared<const Object>(std::move(items))),
-                                          Primitive::int32(n), Primitive::int32(n)}};
+  o->body = ClassObject{meta, {Value(std::move(items)), Primitive::int32(n), Primitive::int32(n)}};
   return o;
 }
 
@@ -874,21 +876,28 @@ const std::string_view string_list_class =
     "System.Collections.Generic.List`1[[System.String, mscorlib, Version=4.0.0.0, "
     "Culture=neutral, PublicKeyToken=b77a5c561934e089]]";
 
+// A new list starts on the runtime's one shared empty array, so every empty list of a type
+// refers to the same items object, as the BinaryFormatter then writes it.
 ObjectPtr make_int32_list(std::span<const std::int32_t> values) {
+  static const auto meta = list_meta(int32_list_class, MemberType::of_primitive_array(PrimitiveType::Int32));
+  static const ObjectPtr empty = std::make_shared<const Object>(Object{PrimitiveArray{}});
+  if (values.empty()) return make_list(meta, empty, 0);
   PrimitiveArray items;
   items.type = PrimitiveType::Int32;
   items.bits.assign(list_capacity(values.size()), 0);
   for (std::size_t i = 0; i < values.size(); ++i)
     items.bits[i] = static_cast<std::uint32_t>(values[i]);
-  return make_list(int32_list_class, MemberType::of_primitive_array(PrimitiveType::Int32),
-                   Object{std::move(items)}, values.size());
+  return make_list(meta, std::make_shared<const Object>(Object{std::move(items)}), values.size());
 }
 
 ObjectPtr make_string_list(std::span<const std::string> values) {
+  static const auto meta =
+      list_meta(string_list_class, MemberType{BinaryType::StringArray, PrimitiveType::Int32, {}, {}});
+  static const ObjectPtr empty = std::make_shared<const Object>(Object{ValueArray{true, {}}});
+  if (values.empty()) return make_list(meta, empty, 0);
   ValueArray items{true, std::vector<Value>(list_capacity(values.size()))};
   for (std::size_t i = 0; i < values.size(); ++i) items.items[i] = make_string(values[i]);
-  return make_list(string_list_class, MemberType{BinaryType::StringArray, PrimitiveType::Int32, {}, {}},
-                   Object{std::move(items)}, values.size());
+  return make_list(meta, std::make_shared<const Object>(Object{std::move(items)}), values.size());
 }
 
 ClassBuilder::ClassBuilder(std::string class_name, std::string library)

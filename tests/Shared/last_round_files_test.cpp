@@ -217,8 +217,9 @@ void fill_roulette() {
 TEST_F(LastRoundFiles, RouletteFileBytes) {
   fill_roulette();
   ASSERT_TRUE(savebinary::savefunctionroulette());
-  // Lists 3 to 12 in member order, the id string 13, the lists' items 14 to 23 and the
-  // two bet keys 24 and 25 inside their item arrays.
+  // Lists 3 to 12 in member order, the id string 13, the lists' items 14 to 21 (the empty
+  // lists of one type share the runtime's empty array: 18 and 19) and the two bet keys 22
+  // and 23 inside their item arrays.
   const std::string expected =
       header + library + hex("05 01000000") + lp(12, "RouletteData") + hex("1b000000") +
       lp(8, "winvalue") + lp(13, "Straightstore") + lp(18, "Straightvaluestore") +
@@ -242,12 +243,12 @@ TEST_F(LastRoundFiles, RouletteFileBytes) {
       list_record(5, string_list, true, 16, 1) + list_record(6, int_list, false, 17, 1) +
       list_record(7, string_list, true, 18, 0) + list_record(8, int_list, false, 19, 0) +
       list_record(9, string_list, true, 20, 1) + list_record(10, int_list, false, 21, 1) +
-      list_record(11, string_list, true, 22, 0) + list_record(12, int_list, false, 23, 0) +
+      list_record(11, string_list, true, 18, 0) + list_record(12, int_list, false, 19, 0) +
       int_array(14, {37, 0, 0, 0}) + int_array(15, {10, 0, 0, 0}) +
-      hex("11 10000000 04000000 06 18000000") + lp(3, "1_2") + hex("0d 03") +
+      hex("11 10000000 04000000 06 16000000") + lp(3, "1_2") + hex("0d 03") +
       int_array(17, {20, 0, 0, 0}) + hex("11 12000000 00000000") + int_array(19, {}) +
-      hex("11 14000000 04000000 06 19000000") + lp(7, "1_2_4_5") + hex("0d 03") +
-      int_array(21, {40, 0, 0, 0}) + hex("11 16000000 00000000") + int_array(23, {}) + hex("0b");
+      hex("11 14000000 04000000 06 17000000") + lp(7, "1_2_4_5") + hex("0d 03") +
+      int_array(21, {40, 0, 0, 0}) + hex("0b");
   EXPECT_EQ(file_bytes(tmp_ / "roulette.nms"), expected);
 }
 
