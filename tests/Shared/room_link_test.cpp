@@ -13,6 +13,7 @@
 #include "FunTargetScripts/FunTarget_ServerStuff.h"
 #include "Roulette/Server/Roulette_ServerStuff.h"
 #include "TripleChanceScripts/TripleChance_Server/TripleChance_ServerStuff.h"
+#include "Shared/SocketLookup.h"
 #include "tests/Shared/room_fixture.h"
 
 namespace {
@@ -53,9 +54,11 @@ class RoomLinkTest : public RoomFixture {
     engine::world().register_scene(scene, [this](engine::Scene& s) {
       auto* obj = s.create("ServerStuff");
       auto* request = obj->AddComponent<Request>();
-      request->socket = client_.get();
       auto* response = obj->AddComponent<Response>();
-      response->socket = client_.get();
+      if (!use_lookup_) {
+        request->socket = client_.get();
+        response->socket = client_.get();
+      }
       response->serverRequest = request;
       for (const auto& e : response->config().events) {
         response->Handle(e.name, [this, name = e.name](const std::string& data) {
@@ -86,6 +89,7 @@ class RoomLinkTest : public RoomFixture {
     return n;
   }
 
+  bool use_lookup_ = false;  // the rooms find the provided client themselves
   Heard heard_;
   std::function<void(const std::string&, const std::string&)> on_receive_;
   engine::Weak<Shared::RoomResponse> response_;
@@ -311,6 +315,23 @@ TEST_F(RoomLinkTest, ARoomThatIsGoneGetsNoReplyAndSendsNoMore) {
   settle();
   EXPECT_EQ(called, 0);
   EXPECT_EQ(sent_count("roomtest.slow"), 1);
+}
+
+// The rooms take the persistent connection's client; once it is withdrawn at quit, a room
+// going afterwards touches it no more.
+TEST_F(RoomLinkTest, RoomsFindTheProvidedClientAndLetGoOfAWithdrawnOne) {
+  use_lookup_ = true;
+  Shared::ProvideSocketClient(client_.get());
+  enter("New_RouletteGame");
+  EXPECT_EQ(response_->socket, client_.get());
+  EXPECT_EQ(handlers_of(Roulette::ServerStuff::RouletteRoom()), 10u);
+
+  Shared::WithdrawSocketClient(client_.get());
+  EXPECT_EQ(Shared::FindSocketClient(), nullptr);
+  engine::world().remove_hook(hook_);
+  client_.reset();
+  engine::world().load_scene("MainScene");
+  ASSERT_TRUE(scene_becomes("MainScene"));
 }
 
 }  // namespace
