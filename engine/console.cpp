@@ -229,6 +229,9 @@ void ConsoleFrontEnd::help() {
   print("  tap NAME             tap a button, toggle, input field or table spot");
   print("  type NAME TEXT       type TEXT into an input field and leave it");
   print("  hold NAME SECONDS    press and hold, release after SECONDS of game time");
+  print("  down NAME | up NAME  press, release (a click if the press stayed on it)");
+  print("  off NAME             the pressed finger slides off NAME");
+  print("  at X Y               tap the canvas point X Y (the topmost table spot there)");
   print("  back                 the back key");
   print("  pause | resume       the app goes to the background and comes back");
   print("  show                 print the screen now");
@@ -325,6 +328,28 @@ void ConsoleFrontEnd::run(const std::string& line) {
   } else if (cmd == "hold") {
     const std::string name = next_token(rest);
     hold(name, next_token(rest));
+  } else if (cmd == "down" || cmd == "up" || cmd == "off") {
+    GameObject* o = find_target(trimmed(rest));
+    if (!o) return;
+    if (!has_pointer_handler_up(o)) {
+      print("'" + o->name() + "' has nothing to press");
+      return;
+    }
+    if (cmd == "down") Input::pointer_down(o);
+    else if (cmd == "up") Input::pointer_up(o);
+    else Input::pointer_exit(o);
+  } else if (cmd == "at") {
+    const std::string xs = next_token(rest), ys = next_token(rest);
+    float x = 0, y = 0;
+    const auto rx = std::from_chars(xs.data(), xs.data() + xs.size(), x);
+    const auto ry = std::from_chars(ys.data(), ys.data() + ys.size(), y);
+    if (xs.empty() || ys.empty() || rx.ec != std::errc() || ry.ec != std::errc() ||
+        rx.ptr != xs.data() + xs.size() || ry.ptr != ys.data() + ys.size()) {
+      print("at X Y: two numbers, a point of the 1920x1080 canvas");
+      return;
+    }
+    if (!raycast_2d({x, y})) print("nothing to tap at " + xs + " " + ys);
+    Input::tap_at({x, y});
   } else if (cmd == "back") {
     Input::press_key(KeyCode::Escape);
   } else if (cmd == "pause") {

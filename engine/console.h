@@ -1,5 +1,5 @@
 // The text front end: describes what the screen shows, and turns command lines (tap, type,
-// hold, back, pause, resume, show, quit, help) into input. Lines may be submitted from any
+// hold, down, up, off, at, back, pause, resume, show, quit, help) into input. Lines may be submitted from any
 // thread; they run in the Poll phase on the main thread. Owned by the program.
 #pragma once
 #include <cstdint>

@@ -127,6 +127,18 @@ TEST_F(ConsoleTest, HoldReleasesAfterItsGameTime) {
   EXPECT_EQ(events[1], "up@" + std::to_string(pressed + 0.5));
 }
 
+TEST_F(ConsoleTest, PressReleaseSlideOffAndTapAtAPoint) {
+  console.submit("down Spot");
+  console.submit("off Spot");
+  console.submit("up Spot");
+  console.submit("at 0 0");  // the cell's collider sits at the centre
+  w.step();
+  ASSERT_EQ(events.size(), 3u);
+  EXPECT_EQ(events[0].rfind("down@", 0), 0u);
+  EXPECT_EQ(events[1].rfind("up@", 0), 0u);
+  EXPECT_EQ(events[2], "cell");
+}
+
 TEST_F(ConsoleTest, BadLinesGetAClearAnswer) {
   const struct {
     const char* line;
@@ -142,6 +154,9 @@ TEST_F(ConsoleTest, BadLinesGetAClearAnswer) {
       {"hold Spot soon", "SECONDS is a number"},
       {"hold Title 1", "'Title' has nothing to hold"},
       {"dance", "unknown command 'dance'"},
+      {"at 1 two", "two numbers"},
+      {"at 5000 5000", "nothing to tap at 5000 5000"},
+      {"down Title", "'Title' has nothing to press"},
       {"help", "tap NAME"},
   };
   w.step();
