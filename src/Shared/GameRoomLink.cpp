@@ -58,6 +58,7 @@ void RoomRequest::JoinGame() {
     engine::log_error("RegisterPlayer not sent: no socket connection");
     return;
   }
+  joined_on_ = socket->is_link_up() ? socket->connection_id() : std::string();
   socket->emit_text("RegisterPlayer", player.ToJson());
 }
 
@@ -140,8 +141,15 @@ void RoomResponse::socketoff() {
 void RoomResponse::OnConnected() {
   log_line(config_.connectedLog, "");
   isConnected = true;
-  if (config_.joinOnOpen) {
-    if (auto* request = serverRequest.get()) request->JoinGame();
+  auto* request = serverRequest.get();
+  if (!request) return;
+  if (config_.joinOnOpen) return request->JoinGame();
+  // The server forgets a room's players with their link: a room that joined on an older
+  // link (or found the link down) joins once on the new one, or it would hear nothing more.
+  const std::string link = socket ? socket->connection_id() : std::string();
+  if (registered() && !link.empty() && request->joinedOn() != link && socket->is_link_up()) {
+    engine::log_info("player joins the room again on the new link");
+    request->JoinGame();
   }
 }
 

@@ -104,10 +104,13 @@ class RoomRequest : public RoomSocketHandler {
   void Disconnect();
 
   const RoomConfig& config() const { return config_; }
+  // The link the last join went out on; empty when it found the link down.
+  const std::string& joinedOn() const { return joined_on_; }
 
  private:
   const RoomConfig& config_;
   SocketSends sends_;
+  std::string joined_on_;
 };
 
 class RoomResponse : public RoomSocketHandler {

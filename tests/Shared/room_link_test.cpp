@@ -159,6 +159,19 @@ TEST_F(RoomLinkTest, DragonJoinsOnEveryOpenAndHandlesEveryCurrentTimer) {
   EXPECT_EQ(joins[0]["data"]["gameId"], "2");
 }
 
+// The server forgets a room's players with their link; the others join again once.
+TEST_F(RoomLinkTest, ARoomJoinsOnceMoreOnANewLink) {
+  enter("New_RouletteGame");
+  const std::string old_link = sid();
+  backend_.drop(old_link);
+  ASSERT_TRUE(frames_until([&] { return !sid().empty() && sid() != old_link && client_->is_link_up(); }));
+  ASSERT_TRUE(server_got("RegisterPlayer"));
+  settle();
+  EXPECT_EQ(sent_count("RegisterPlayer"), 1);  // once, though "open" came twice
+  push("OnTimerStart", {{"result", 25}});
+  ASSERT_TRUE(frames_until([&] { return heard_.count(R"(OnTimerStart{"result":25})") == 1; }));
+}
+
 TEST_F(RoomLinkTest, DragonsOwnMessages) {
   enter("DragonScene");
   auto* dragon = Dragon::ServerStuff::ServerRequest::instance.get();
