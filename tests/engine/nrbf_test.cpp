@@ -132,6 +132,29 @@ TEST(Nrbf, SharedObjectIsWrittenOnceAndReferredTo) {
   EXPECT_EQ(w.bytes, expected);
 }
 
+// An object array holds strings inline, primitives as typed members, runs of nulls and
+// queued objects by reference.
+TEST(Nrbf, ObjectArrayEntriesOfEveryKind) {
+  auto inner = nrbf::ClassBuilder("I", "L").int32("v", 3).build();
+  nrbf::ValueArray a{false, {nrbf::make_string("s"), nrbf::Value(), nrbf::Value(),
+                             nrbf::Primitive::int32(9), inner}};
+  auto root = std::make_shared<const nrbf::Object>(nrbf::Object{std::move(a)});
+  const nrbf::WriteResult w = nrbf::write(root);
+  ASSERT_TRUE(w.ok()) << w.error;
+  EXPECT_EQ(w.bytes, header + hex("10 01000000 05000000") + hex("06 02000000") + lps("s") +
+                         hex("0d 02") + hex("08 08 09000000") + hex("09 03000000") +
+                         hex("0c 04000000") + lps("L") + hex("05 03000000") + lps("I") +
+                         hex("01000000") + lps("v") + hex("00 08 04000000 03000000") + hex("0b"));
+  const nrbf::ReadResult r = nrbf::read(w.bytes);
+  ASSERT_TRUE(r.ok()) << r.error;
+  const auto& items = r.root->value_array()->items;
+  ASSERT_EQ(items.size(), 5u);
+  EXPECT_EQ(*items[0].object()->string(), "s");
+  EXPECT_TRUE(items[1].is_null() && items[2].is_null());
+  EXPECT_EQ(items[3].primitive()->as_int32(), 9);
+  EXPECT_EQ(nrbf::ClassReader(*items[4].shared(), "I").int32("v"), 3);
+}
+
 // A stream laid out as other writers may: the second list reuses the first one's
 // description (ClassWithId), a string member points back at an earlier string, and item
 // arrays come before the lists that refer to them.
