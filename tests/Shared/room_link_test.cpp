@@ -347,4 +347,25 @@ TEST_F(RoomLinkTest, RoomsFindTheProvidedClientAndLetGoOfAWithdrawnOne) {
   ASSERT_TRUE(scene_becomes("MainScene"));
 }
 
+struct Coins {
+  int coins = 0;
+  ENGINE_RECORD(Coins, coins)
+};
+
+TEST_F(RoomLinkTest, TypedListenPassesDataOnlyForStatus200) {
+  enter("AndarBahar 1");
+  std::vector<int> got;
+  int failures = 0;
+  request_->ListenEvent<Coins>(
+      "roomtest.profile", [&](const Coins& c) { got.push_back(c.coins); }, [&] { ++failures; });
+  push("roomtest.profile", {{"status", 200}, {"message", "ok"}, {"data", {{"coins", 75}}}});
+  push("roomtest.profile", {{"status", 500}, {"message", "down"}, {"data", {{"coins", 1}}}});
+  push("roomtest.profile", {{"status", 200}, {"data", {{"coins", "many"}}}});  // unreadable: dropped
+  push("roomtest.profile", {{"status", 200}, {"data", {{"coins", 80}}}});
+  ASSERT_TRUE(frames_until([&] { return got.size() == 2; }));
+  settle();
+  EXPECT_EQ(got, (std::vector<int>{75, 80}));
+  EXPECT_EQ(failures, 0);  // each caller shows its own failure
+}
+
 }  // namespace
