@@ -28,7 +28,6 @@ struct State {
   std::mutex mu;
   std::vector<Event> queue;      // guarded by mu
   std::vector<Event> next_frame;  // main thread: key ups of press_key
-  bool hooked = false;
   std::uint64_t generation = 0;
   std::array<std::int64_t, kKeys> down_frame{};
   std::array<std::int64_t, kKeys> up_frame{};
@@ -67,12 +66,14 @@ void push(Event e) {
   State& s = state();
   forget_earlier_world(s);
   std::lock_guard lock(s.mu);
-  if (!s.hooked) {
-    s.hooked = true;
-    world().add_hook(FramePhase::Poll, [] { deliver(); });
-  }
   s.queue.push_back(std::move(e));
 }
+
+// Hooked before main, so a first key queued from a reader thread never edits the hook list.
+const bool g_hooked = [] {
+  world().add_hook(FramePhase::Poll, [] { deliver(); });
+  return true;
+}();
 
 // The object itself or its nearest ancestor with an enabled pointer handler.
 GameObject* handler_object(GameObject* obj) {

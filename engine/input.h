@@ -1,6 +1,6 @@
 // Per-frame input: keys, taps and press-and-hold on widgets, and taps on 2D colliders
-// found by a ray cast. Front ends queue input from any thread; it is delivered in the
-// Poll phase of the next frame on the main thread, where every handler runs.
+// found by a ray cast. Front ends queue keys from any thread, object and point events on
+// the main thread; all are delivered in the next frame's Poll phase, where handlers run.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -88,7 +88,7 @@ class Input {
   static bool GetMouseButtonUp(int button);
   static Vec2 mouse_position();         // canvas point of the last pointer event
 
-  // Queued by front ends (any thread); delivered in the next frame's Poll phase.
+  // Queued by front ends (keys: any thread; the rest: main thread).
   static void key_down(KeyCode key);
   static void key_up(KeyCode key);
   static void press_key(KeyCode key);   // down now, up in the frame after
