@@ -120,7 +120,7 @@ extern const std::string_view int32_list_class;
 extern const std::string_view string_list_class;
 
 // A List<T> as the BinaryFormatter writes it: `_items` (capacity grown as the list
-// grows: 0, 4, 8, ...), `_size`, `_version`.
+// grows: 4, 8, 16, ...; every empty list shares one empty array), `_size`, `_version`.
 ObjectPtr make_int32_list(std::span<const std::int32_t> values);
 ObjectPtr make_string_list(std::span<const std::string> values);
 
