@@ -99,7 +99,8 @@ TEST_F(Session, TheLobbySocketAnnouncesTheLoggedInAccountOnEveryOpen) {
   connect_lobby_socket();
   ASSERT_TRUE(run_until([&] { return announcements() >= 2; }, 10));
   // Before any login, the account is 0; "open" is raised twice per connection.
-  for (const auto& e : backend_.sent("latest", "onEnterLobby")["events"])
+  const auto sent = backend_.sent("latest", "onEnterLobby");
+  for (const auto& e : sent["events"])
     EXPECT_EQ(e["data"], (nlohmann::json{{"playerId", "0"}, {"profilePic", ""}, {"balance", ""}, {"gameId", ""}}));
   login_demo();
   backend_.drop("latest");
