@@ -58,6 +58,7 @@ void forget_earlier_world(State& s) {
   s.up_frame.fill(-1);
   s.held.fill(false);
   s.mouse_down_frame = s.mouse_up_frame = -1;
+  s.mouse = {};
   s.pressed = nullptr;
   s.click_eligible = false;
 }
