@@ -261,11 +261,17 @@ void World::remove_hook(HookId id) {
 }
 
 void World::run_hooks(FramePhase phase) {
-  for (std::size_t i = 0; i < hooks_.size(); ++i)
-    if (hooks_[i].phase == phase) {
-      auto fn = hooks_[i].fn;  // a hook may remove itself
-      guarded("frame hook", fn);
-    }
+  // A hook may add or remove hooks: run those of this phase that were there at the start
+  // and are still there when their turn comes.
+  hook_ids_.clear();
+  for (const auto& h : hooks_)
+    if (h.phase == phase) hook_ids_.push_back(h.id);
+  for (const HookId id : hook_ids_) {
+    auto it = std::find_if(hooks_.begin(), hooks_.end(), [id](const Hook& h) { return h.id == id; });
+    if (it == hooks_.end()) continue;
+    auto fn = it->fn;
+    guarded("frame hook", fn);
+  }
 }
 
 void World::collect_components(std::vector<Component*>& out) const {

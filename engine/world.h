@@ -137,6 +137,7 @@ class World {
   std::vector<RoutineEntry> routines_;
   RoutineId next_routine_ = 0;
   std::vector<Hook> hooks_;
+  std::vector<HookId> hook_ids_;  // scratch of run_hooks
   HookId next_hook_ = 0;
   std::vector<Component*> frame_components_;
   int defer_wake_ = 0;

@@ -255,3 +255,20 @@ TEST_F(RoutineTest, AwaitsAnAsyncResultAndAConditionAndRealTime) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(WorldHooks, AHookThatRemovesItselfDoesNotSkipTheNext) {
+  auto& w = engine::world();
+  w.reset();
+  int second = 0;
+  engine::World::HookId first = 0;
+  first = w.add_hook(engine::FramePhase::Late, [&] { w.remove_hook(first); });
+  const auto id2 = w.add_hook(engine::FramePhase::Late, [&] { ++second; });
+  w.step();
+  w.step();
+  EXPECT_EQ(second, 2);
+  w.remove_hook(id2);
+}
+
+}  // namespace
