@@ -24,14 +24,21 @@ void build_settings_panel(engine::GameObject* root) {
   s->SettingPanel = p;
   engine::GameObject* box = panel(p, "SettingBox", {0, 0, 900, 640}, true, "panel");
   text(box, "Heading", "SETTINGS", {0, 250, 800, 70}, 56);
+  // Each icon carries its state as a word too, for the console.
+  auto icon = [box](const char* name, const char* sprite, const char* word, float y) {
+    engine::Image* img = image(box, name, sprite, {150, y, 200, 80});
+    img->gameObject()->AddComponent<engine::CanvasGroup>();
+    text(img->gameObject(), "State", word, {0, 0, 200, 80}, 32);
+    return img;
+  };
   text(box, "SoundLabel", "Sound", {-200, 120, 300, 80}, 40);
   button(box, "SoundButton", "", {150, 120, 220, 90}, [s] { s->SFXButtons(true); });
-  s->SoundON = image(box, "SoundON", "sound_on", {150, 120, 200, 80});
-  s->SoundOFF = image(box, "SoundOFF", "sound_off", {150, 120, 200, 80});
+  s->SoundON = icon("SoundON", "sound_on", "Sound on", 120);
+  s->SoundOFF = icon("SoundOFF", "sound_off", "Sound off", 120);
   text(box, "MusicLabel", "Music", {-200, 0, 300, 80}, 40);
   button(box, "MusicButton", "", {150, 0, 220, 90}, [s] { s->MusicButtons(true); });
-  s->MusicON = image(box, "MusicON", "music_on", {150, 0, 200, 80});
-  s->MusicOFF = image(box, "MusicOFF", "music_off", {150, 0, 200, 80});
+  s->MusicON = icon("MusicON", "music_on", "Music on", 0);
+  s->MusicOFF = icon("MusicOFF", "music_off", "Music off", 0);
   button(box, "ResetBtn", "Clear Data", {0, -140, 400, 90}, [s] { s->LoginBtn(); });
   button(box, "CloseSettingBtn", "Close", {0, -250, 300, 80}, [s] { s->CloseSettingUI(); });
 }

@@ -6,9 +6,12 @@
 
 namespace {
 
-// Shown: white at full alpha; hidden: alpha 0.
+// Shown: white at full alpha; hidden: alpha 0. A canvas group on the icon follows, so a
+// front end that reads groups rather than colours sees the same state.
 void show(engine::Image* img, bool on) {
-  if (img) img->set_color(on ? engine::Color::white() : engine::Color{1, 1, 1, 0});
+  if (!img) return;
+  img->set_color(on ? engine::Color::white() : engine::Color{1, 1, 1, 0});
+  if (auto* group = img->gameObject()->GetComponent<engine::CanvasGroup>()) group->set_alpha(on ? 1.f : 0.f);
 }
 
 }  // namespace

@@ -75,7 +75,9 @@ TEST_F(Home, GameButtonsLoadTheirScenesOnce) {
     ASSERT_NE(b, nullptr);
     ASSERT_TRUE(b->interactable());
     EXPECT_TRUE(b->click());
-    if (c.locks) EXPECT_FALSE(b->click());  // a second quick press loads nothing more
+    if (c.locks) {
+      EXPECT_FALSE(b->click());  // a second quick press loads nothing more
+    }
     frame();
     EXPECT_TRUE(engine::world().is_loaded(c.scene));
     // The stand-in takes over from a lobby it was loaded on top of, as a room does.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "LobbyScripts/GenerateDeviceIdClass.h"
+#include "scenes/register_all.h"
 #include "tests/lobby/lobby_fixture.h"
 
 namespace lobby_test {
@@ -138,6 +139,22 @@ TEST_F(Session, TheServersDisconnectedEventToastsAndQuits) {
   backend_.push("latest", "disconnected");
   ASSERT_TRUE(run_until([&] { return platform_->quit_requested(); }, 5));
   EXPECT_EQ(platform_->toast_texts(), (std::vector<std::string>{"Disconnected From Server"}));
+}
+
+TEST_F(Session, TheAppGoesFromItsFirstSceneThroughTheLoginToTheLobbyAndBack) {
+  Shared::AppSettings::Get().access_token = backend_.token();
+  engine::world().load_scene(scenes::kFirstScene);
+  ASSERT_TRUE(run_until([&] { return active() == "Login"; }, 1.1));
+  EXPECT_GE(engine::Time::time, 1.0);
+  // The lobby's handler sits on the kept connection object: announced before any login.
+  ASSERT_TRUE(run_until([&] { return announcements() >= 2; }, 10));
+  ASSERT_TRUE(run_until([&] { return visible("LoginPanel"); }, 3));
+  type_and_login(kDemoId, kDemoPassword);
+  ASSERT_TRUE(run_until([&] { return active() == "MainScene"; }));
+  backend_.push("latest", "OnForceExit", {{"email", "VQ1234567890"},
+                                          {"device_id", GenerateDeviceIdClass::GenerateUniqueIdentifier1()}});
+  ASSERT_TRUE(run_until([&] { return active() == "Login"; }, 5));
+  EXPECT_FALSE(prefs().has_key("email"));
 }
 
 }  // namespace
