@@ -83,7 +83,7 @@ void BM_SocketIdle(benchmark::State& state) {
 BENCHMARK(BM_SocketIdle)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 
 // 100 000 server events: from the server's send to the last handler call, with the main
-// thread polling as fast as it can; and the main-thread dispatch alone.
+// thread polling once per 60 Hz frame (the figure), or flat out; and the dispatch alone.
 void BM_SocketBurst(benchmark::State& state) {
   auto& l = link();
   constexpr int kEvents = 100000;
@@ -91,14 +91,27 @@ void BM_SocketBurst(benchmark::State& state) {
   l.client->on("OnBotsData", {&handled, "bench"}, [&](auto&, const nlohmann::json& d) {
     handled += d.is_object();
   });
-  double dispatch_rate = 0, receive_rate = 0, server_ms = 0;
+  double dispatch_rate = 0, receive_rate = 0, server_ms = 0, spin_rate = 0;
   for (auto _ : state) {
+    // As the app runs it: one poll per 60 Hz frame.
     handled = 0;
     const auto t0 = Clock::now();
     l.backend.push("latest", "OnBotsData", {{"chip", 10}, {"spot", "andar"}, {"playerId", "VQ1234567890"}},
                    kEvents);
-    while (handled < kEvents && Clock::now() - t0 < std::chrono::seconds(30)) l.client->poll();
+    for (auto next = t0; handled < kEvents && Clock::now() - t0 < std::chrono::seconds(30);) {
+      l.client->poll();
+      next += kFrame;
+      std::this_thread::sleep_until(next);
+    }
     state.SetIterationTime(std::chrono::duration<double>(Clock::now() - t0).count());
+
+    // The main thread polling flat out instead (it then competes for the inbox's lock).
+    handled = 0;
+    const auto s0 = Clock::now();
+    l.backend.push("latest", "OnBotsData", {{"chip", 10}, {"spot", "andar"}, {"playerId", "VQ1234567890"}},
+                   kEvents);
+    while (handled < kEvents && Clock::now() - s0 < std::chrono::seconds(30)) l.client->poll();
+    spin_rate = kEvents / std::chrono::duration<double>(Clock::now() - s0).count();
 
     // Dispatch alone: let the whole burst queue up first, then one frame hands it over.
     handled = 0;
@@ -115,7 +128,8 @@ void BM_SocketBurst(benchmark::State& state) {
   }
   l.client->off_all("OnBotsData");
   state.SetItemsProcessed(state.iterations() * kEvents);
-  state.counters["end_to_end_events_per_s"] =
+  state.counters["spinning_poll_events_per_s"] = spin_rate;
+  state.counters["framed_events_per_s"] =
       benchmark::Counter(static_cast<double>(state.iterations() * kEvents), benchmark::Counter::kIsRate);
   state.counters["dispatch_only_events_per_s"] = dispatch_rate;
   state.counters["received_and_parsed_per_s"] = receive_rate;  // server send included

@@ -33,6 +33,8 @@ namespace websocket = boost::beast::websocket;
 using tcp = boost::asio::ip::tcp;
 using error_code = boost::system::error_code;
 using Clock = std::chrono::steady_clock;
+// The io_context's own executor, not the type-erased default: cheaper per read.
+using TcpStream = beast::basic_stream<tcp, asio::io_context::executor_type, beast::unlimited_rate_policy>;
 
 // Safety net of the connection thread's wait on an up link; the loss itself wakes it.
 constexpr std::chrono::milliseconds kLinkRecheck{500};
@@ -78,7 +80,7 @@ class Link : public std::enable_shared_from_this<Link> {
 
 template <class Stream>
 class LinkImpl final : public Link {
-  static constexpr bool kTls = !std::is_same_v<Stream, beast::tcp_stream>;
+  static constexpr bool kTls = !std::is_same_v<Stream, TcpStream>;
 
  public:
   // stream_args: nothing more for ws, the TLS context for wss.
@@ -422,10 +424,10 @@ struct SocketClient::Impl {
       on_closed(l, step, ec, expected);
     };
     if (address->tls)
-      link = std::make_shared<LinkImpl<beast::ssl_stream<beast::tcp_stream>>>(
+      link = std::make_shared<LinkImpl<beast::ssl_stream<TcpStream>>>(
           *address, settings.connect_timeout, std::move(ev), ioc, *tls);
     else
-      link = std::make_shared<LinkImpl<beast::tcp_stream>>(*address, settings.connect_timeout,
+      link = std::make_shared<LinkImpl<TcpStream>>(*address, settings.connect_timeout,
                                                            std::move(ev), ioc);
     link->start();
   }
