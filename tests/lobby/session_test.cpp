@@ -39,6 +39,22 @@ TEST_F(Session, TheWatchChecksEveryTenSecondsAndOneLoopOnly) {
   EXPECT_EQ(checks_during(10.5), 1u);
 }
 
+TEST_F(Session, TheWatchIsOneObjectForTheWholeRun) {
+  start_login_scene();
+  onlinechecker* first = onlinechecker::instant.get();
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first->gameObject()->scene(), &engine::world().kept_scene());
+  engine::world().load_scene("Login");
+  ASSERT_TRUE(run_until([&] { return LoginScript::Instance != nullptr; }, 0.2));
+  frame();
+  EXPECT_EQ(onlinechecker::instant.get(), first);
+  int copies = 0;
+  engine::world().for_each_object([&](engine::GameObject* o) {
+    if (o->GetComponent<onlinechecker>() && !o->destroy_pending()) ++copies;
+  });
+  EXPECT_EQ(copies, 1);
+}
+
 TEST_F(Session, AnUnreadableOrFailedCheckIsLoggedAndTheLoopGoesOn) {
   login_demo();
   ASSERT_TRUE(server_seen("checks", 1));
