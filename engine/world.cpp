@@ -7,8 +7,10 @@
 namespace engine {
 
 World& World::get() {
-  static World w;
-  return w;
+  // Never destroyed: services beside the world (tweens, players, audio) may be gone by
+  // the time exit handlers run, so the objects they track are not torn down then.
+  static World* w = new World;
+  return *w;
 }
 
 World::World() : clock_(std::make_unique<SteadyClock>()), kept_(std::make_unique<Scene>("DontDestroyOnLoad")) {
