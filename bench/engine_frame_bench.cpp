@@ -3,6 +3,7 @@
 
 #include <chrono>
 
+#include "engine/tween.h"
 #include "engine/world.h"
 
 namespace {
@@ -44,7 +45,14 @@ void BM_FrameOfBusyScene(benchmark::State& state) {
       ++started;
     }
   });
+  int tweens = 0;
+  w.for_each_object([&](engine::GameObject* o) {
+    if (tweens >= 200 || o->GetComponent<Spinner>()) return;
+    engine::tween::move(o, {100, 50, 0}, engine::Seconds(2)).loops(-1, engine::LoopType::Yoyo);
+    ++tweens;
+  });
   for (auto _ : state) w.step();
+  state.counters["tweens"] = engine::tween::active_count();
   state.counters["routines"] = static_cast<double>(w.routine_count());
   w.reset();
 }
