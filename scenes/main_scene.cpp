@@ -39,7 +39,7 @@ void build_settings_panel(engine::GameObject* root) {
   button(box, "MusicButton", "", {150, 0, 220, 90}, [s] { s->MusicButtons(true); });
   s->MusicON = icon("MusicON", "music_on", "Music on", 0);
   s->MusicOFF = icon("MusicOFF", "music_off", "Music off", 0);
-  button(box, "ResetBtn", "Clear Data", {0, -140, 400, 90}, [s] { s->LoginBtn(); });
+  button(box, "ClearDataBtn", "Clear Data", {0, -140, 400, 90}, [s] { s->LoginBtn(); });
   button(box, "CloseSettingBtn", "Close", {0, -250, 300, 80}, [s] { s->CloseSettingUI(); });
 }
 

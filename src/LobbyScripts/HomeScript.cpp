@@ -2,7 +2,8 @@
 
 #include <chrono>
 #include <cmath>
-#include <cstdio>
+#include <charconv>
+#include <system_error>
 
 #include "Lobby/VudorEvadora/Scripts/UserDetail.h"
 #include "LobbyScripts/Constants.h"
@@ -41,8 +42,9 @@ struct Balanceupdate {
 
 std::string HomeScript::FormatPoints(double points) {
   char buf[64];
-  std::snprintf(buf, sizeof buf, "%.2f", points);
-  return buf;
+  // to_chars, not printf: the point stays '.' whatever the process locale says.
+  const auto r = std::to_chars(buf, buf + sizeof buf, points, std::chars_format::fixed, 2);
+  return r.ec == std::errc() ? std::string(buf, r.ptr) : std::string("0.00");
 }
 
 void HomeScript::Awake() { Instance = this; }

@@ -175,7 +175,7 @@ TEST_F(Home, TheSettingsResetClearsTheLoginAndGoesToTheLoginScreen) {
   login_demo();
   prefs().set_string("Vantor_Music", "true");
   click("settingBtn");
-  click("ResetBtn");
+  click("ClearDataBtn");
   ASSERT_TRUE(run_until([&] { return active() == "Login"; }, 0.2));
   EXPECT_FALSE(prefs().has_key("email"));
   EXPECT_FALSE(prefs().has_key("Vantor_Music"));
