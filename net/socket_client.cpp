@@ -642,8 +642,9 @@ void SocketClient::emit_text(std::string_view event, std::string_view json_text)
     engine::log_error("socket: emit \"" + std::string(event) + "\" dropped: its data is not a JSON object");
     return;
   }
-  std::string packet = "42[" + nlohmann::json(std::string(event)).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "," +
-                       data.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "]";
+  constexpr auto replace = nlohmann::json::error_handler_t::replace;
+  std::string packet = "42[" + nlohmann::json(std::string(event)).dump(-1, ' ', false, replace) + "," +
+                       data.dump(-1, ' ', false, replace) + "]";
   if (impl_ && impl_->send(std::move(packet))) return;
   engine::log_error("socket: emit \"" + std::string(event) + "\" lost: the link is down");
   inbox_->post("error");
