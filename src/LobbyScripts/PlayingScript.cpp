@@ -13,12 +13,12 @@ void PlayingScript::OnDestroy() {
 void PlayingScript::Start() {
   SFXButtons(false);
   MusicButtons(false);
-  StartCoroutine(Bell(LeftBellImag, 0.025));
-  StartCoroutine(Bell(RightBellImag, 0.015));
+  StartCoroutine(Bell(LeftBellImag, engine::Seconds(0.025)));
+  StartCoroutine(Bell(RightBellImag, engine::Seconds(0.015)));
 }
 
-engine::Routine PlayingScript::Bell(engine::Image* bell, double delay_seconds) {
-  co_await engine::wait(engine::Seconds(delay_seconds));
+engine::Routine PlayingScript::Bell(engine::Image* bell, engine::Seconds delay) {
+  co_await engine::wait(delay);
   if (!bell || BellAnimation.empty()) co_return;
   for (;;) {
     for (const auto& frame : BellAnimation) {

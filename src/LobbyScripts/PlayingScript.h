@@ -32,5 +32,5 @@ class PlayingScript : public engine::Component {
   void RulesBtn();
 
  private:
-  engine::Routine Bell(engine::Image* bell, double delay_seconds);
+  engine::Routine Bell(engine::Image* bell, engine::Seconds delay);
 };

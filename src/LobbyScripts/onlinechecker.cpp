@@ -62,7 +62,7 @@ engine::Routine onlinechecker::CheckLogin(std::string email_id, std::string devi
       engine::log_error(reply.ok() ? "check login: HTTP " + std::to_string(reply.status) : reply.error_text);
       engine::log_error("this was a faliure");
     }
-    co_await engine::wait(engine::Seconds(check_period_seconds));
+    co_await engine::wait(check_period);
     email_id = playerid;  // a later login's id, should one have come since
   }
 }

@@ -22,7 +22,7 @@ class onlinechecker : public engine::Component {
   std::string deviceid;     // this device's id
   std::string checkplayer;  // MAINURL + "/auth/checklogin", composed at each check
 
-  static constexpr double check_period_seconds = 10.0;
+  static constexpr engine::Seconds check_period{10.0};
 
   void Awake() override;
   void OnDestroy() override;
