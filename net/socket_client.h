@@ -66,8 +66,9 @@ class SocketClient {
   void off_all(const std::string& event);                       // the whole name
   std::size_t handler_count(const std::string& event) const;
 
-  // Sends now from the calling thread; when the link is down the event is lost and "error"
-  // is raised. Data must be a JSON object (null: no payload).
+  // Queued for the link's one writer at once; when the link is down the event is lost and
+  // "error" is raised. Any thread may emit while the client lives, but not during its
+  // connect, close or destruction. Data must be a JSON object (null: no payload).
   void emit(std::string_view event);
   void emit(std::string_view event, const nlohmann::json& data);
   // Data given as JSON object text; text that is no object is logged and not sent.

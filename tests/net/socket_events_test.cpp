@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <thread>
 
 #include "engine/log.h"
 #include "tests/net/socket_fixture.h"
@@ -113,6 +114,31 @@ TEST_F(Events, RemovingOneHandlerAgainstAllOfAName) {
   EXPECT_EQ(runs["reply"], 1);
   EXPECT_EQ(runs["after_reply"], 1);
   EXPECT_EQ(client_->handler_count("OnBetsPlaced"), 0u);
+}
+
+// Emits from several threads, with pings in between, go out as whole packets: the one
+// WebSocket is written by one thread, one write at a time.
+TEST_F(Events, EmitsFromSeveralThreadsArriveWholeAndInOrderPerThread) {
+  auto s = quick_settings();
+  s.ping_interval = std::chrono::milliseconds(5);
+  start(s);
+  record({"open", "connect"});
+  ASSERT_TRUE(up_and_open());
+  constexpr int kThreads = 4, kEach = 200;
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t)
+    threads.emplace_back([&, t] {
+      for (int i = 0; i < kEach; ++i) client_->emit("OnChipMove", json{{"t", t}, {"i", i}, {"pad", std::string(300, 'x')}});
+    });
+  for (auto& th : threads) th.join();
+  ASSERT_TRUE(backend_.wait_sent(client_->connection_id(), "OnChipMove", kThreads * kEach));
+  const json sent = backend_.sent(client_->connection_id(), "OnChipMove");
+  std::vector<int> next(kThreads, 0);
+  for (const auto& e : sent["events"]) {
+    const int t = e["data"]["t"], i = e["data"]["i"];
+    EXPECT_EQ(i, next[t]++);
+  }
+  EXPECT_GT(sent["pings"].get<int>(), 0);
 }
 
 }  // namespace
