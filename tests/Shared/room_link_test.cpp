@@ -146,6 +146,19 @@ TEST_F(RoomLinkTest, RoomEventsReachTheirReceiversAndOnlyTheFirstSyncCounts) {
   EXPECT_TRUE(log.contains("----------On Wait is Called-----------"));
 }
 
+// Loaded on top of the lobby, the room takes over the screen at its first sync.
+TEST_F(RoomLinkTest, ARoomLoadedOnTopReplacesTheLobbyAtItsFirstSync) {
+  engine::world().load_scene("MainScene");
+  ASSERT_TRUE(scene_becomes("MainScene"));
+  engine::world().load_scene("Fun Target", engine::LoadMode::Additive);
+  ASSERT_TRUE(server_got("RegisterPlayer"));
+  EXPECT_EQ(engine::world().active_scene_name(), "MainScene");
+  push("OnCurrentTimer", {{"gametimer", 20}, {"RoundCount", 7}});
+  ASSERT_TRUE(scene_becomes("Fun Target"));
+  ASSERT_TRUE(frames_until([] { return !engine::world().is_loaded("MainScene"); }));
+  EXPECT_TRUE(FunTarget::ServerStuff::FunTarget_ServerResponse::instance->fromcurrent);
+}
+
 TEST_F(RoomLinkTest, DragonJoinsOnEveryOpenAndHandlesEveryCurrentTimer) {
   enter("DragonScene");
   push("OnCurrentTimer", {{"balance", "10"}});
