@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <set>
+#include <utility>
 
 #include "LobbyScripts/HomeScript.h"
 #include "LobbyScripts/ServerNumber.h"
@@ -162,6 +163,8 @@ void ReceivableScreen::newReject() {
 }
 
 void ReceivableScreen::EnableButtons(bool on) {
+  // A request going out outranks the come-back of an earlier one.
+  if (!on && reenable_) StopCoroutine(std::exchange(reenable_, 0));
   for (auto* b : {received, reject})
     if (b) b->set_interactable(on);
 }
@@ -184,7 +187,7 @@ void ReceivableScreen::acceptance(const std::string& notiid, ReceivablePrefab* /
                          s->UpdateBalane();
                          storage::amount = 0;
                          storage::notification.clear();
-                         s->Invoke([s] { s->reenable(); }, engine::Seconds(2.0));
+                         s->ReenableAfter(engine::Seconds(2.0));
                          if (auto* home = HomeScript::Instance.get()) home->refreshbutton();
                        }
                        toast_status(st);
@@ -204,10 +207,15 @@ void ReceivableScreen::rejectbutton(const std::string& notiid, ReceivablePrefab*
                        if (st && st->status == 200 && s) {
                          s->UpdateBalane();
                          s->RemoveRow(notiid);
-                         s->Invoke([s] { s->reenable(); }, engine::Seconds(0.5));
+                         s->ReenableAfter(engine::Seconds(0.5));
                        }
                        toast_status(st);
                      });
+}
+
+void ReceivableScreen::ReenableAfter(engine::Seconds delay) {
+  if (reenable_) StopCoroutine(reenable_);
+  reenable_ = Invoke([this] { reenable(); }, delay);
 }
 
 void ReceivableScreen::selectall() {

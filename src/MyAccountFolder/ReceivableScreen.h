@@ -64,7 +64,9 @@ class ReceivableScreen : public engine::Component {
   void SendPoll();
   void StartPoll();
   void EnableButtons(bool on);
+  void ReenableAfter(engine::Seconds delay);
   engine::RoutineId poll_ = 0;
+  engine::RoutineId reenable_ = 0;
   bool started_ = false;
 };
 

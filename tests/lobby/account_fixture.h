@@ -3,6 +3,7 @@
 // panel open. One per test; main thread.
 #pragma once
 #include <string>
+#include <thread>
 
 #include "MyAccountFolder/Account_SocketRequest.h"
 #include "MyAccountFolder/PointTransferScreen.h"
@@ -41,6 +42,18 @@ class AccountTest : public LobbyTest {
     click("MyAccountBtn");
     frame();
     ASSERT_TRUE(visible("PointTransferScreen"));
+  }
+
+  // As LobbyTest's, but each frame also lets 1 ms of real time pass, so that replies over
+  // the socket link arrive within a budget of game time.
+  bool run_until(const std::function<bool()>& cond, double driven = 30) {
+    return LobbyTest::run_until(
+        [&] {
+          if (cond()) return true;
+          std::this_thread::sleep_for(std::chrono::milliseconds(1));
+          return false;
+        },
+        driven);
   }
 
   nlohmann::json account_state() { return backend_.get("/api/accounttest/state").json(); }
