@@ -2,6 +2,7 @@
 
 #include "LobbyScripts/LobbyServerRequest.h"
 #include "Shared/SocketIOComponent.h"
+#include "Shared/SocketRequest.h"
 #include "engine/scene.h"
 
 namespace scenes {
@@ -12,6 +13,8 @@ void build_boot_scene(engine::Scene& scene) {
   engine::GameObject* connection = scene.create(SocketIOComponent::kObjectName);
   connection->AddComponent<SocketIOComponent>();
   connection->AddComponent<LobbyServerRequest>();
+  // The app-wide request wrapper lives as long as the link (the password change sends through it).
+  connection->AddComponent<Shared::SocketRequest>();
 }
 
 }  // namespace scenes

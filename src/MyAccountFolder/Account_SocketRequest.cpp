@@ -17,12 +17,16 @@ void Account_SocketRequest::OnDestroy() {
 }
 
 net::SocketClient* Account_SocketRequest::Socket() {
+  // A client that went (the connection object replaced) is never touched again.
+  if (socket && Shared::SocketClientGone(socket)) socket = nullptr;
   if (!socket) socket = Shared::FindSocketClient();
   if (!socket) engine::log_error("Account_SocketRequest: no socket connection; the request is not sent");
   return socket;
 }
 
-bool Account_SocketRequest::isConnected() const { return socket && socket->is_connected(); }
+bool Account_SocketRequest::isConnected() const {
+  return socket && !Shared::SocketClientGone(socket) && socket->is_connected();
+}
 
 void Account_SocketRequest::SendEvent(const std::string& eventName, Shared::ReplyCallback callback) {
   if (!Socket()) return;
@@ -42,12 +46,14 @@ void Account_SocketRequest::Disconnect() {
 }
 
 std::size_t Account_SocketRequest::Waiting(const std::string& resposeEvent) {
+  if (socket && Shared::SocketClientGone(socket)) socket = nullptr;
   return socket ? Shared::SocketReplyLines::waiting(*socket, resposeEvent) : 0;
 }
 
 namespace server {
 
 net::SocketClient* SocketRequest::Socket() {
+  if (socket && Shared::SocketClientGone(socket)) socket = nullptr;
   if (!socket) engine::log_error("server.SocketRequest: no socket set in the scene; the request is not sent");
   return socket;
 }

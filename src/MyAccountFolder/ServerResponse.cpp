@@ -27,10 +27,10 @@ void ServerResponse::Start() {
 }
 
 void ServerResponse::OnDestroy() {
-  if (registered_) {
+  if (registered_ && !Shared::SocketClientGone(registered_)) {
     registered_->off("open", {this, "open"});
     registered_->off("disconnect", {this, "disconnect"});
-    registered_ = nullptr;
   }
+  registered_ = nullptr;
   if (intance.get() == this) intance = nullptr;
 }
