@@ -31,6 +31,8 @@ module.exports = (ctx) => {
     byEmail: (email) => accounts.get(String(email || '')),
     byId: (id) => [...accounts.values()].find((a) => String(a.id) === String(id)),
     all: () => [...accounts.values()],
+    // A new account (the sign-up): {id, loginId, password, pin, balance, name}.
+    add: (a) => accounts.set('VQ' + a.loginId, a),
   };
 
   const body = (req) => req.body || {};
