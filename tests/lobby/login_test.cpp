@@ -120,6 +120,22 @@ TEST_F(Login, RefusalsBlinkTheMessageAndClearTheFields) {
   EXPECT_TRUE(visible("loginMessage"));
 }
 
+TEST_F(Login, NoReplyKeepsTheFieldsAndSaysNothing) {
+  Shared::AppSettings::Get().host = "http://127.0.0.1:1";
+  start_login_scene();
+  type_and_login(kDemoId, kDemoPassword);
+  ASSERT_TRUE(run_until([&] { return !LoginScript::Instance->LoginInFlight(); }, 10));
+  EXPECT_EQ(widget<engine::InputField>("PlayerID")->text(), kDemoId);
+  EXPECT_EQ(widget<engine::InputField>("Password")->text(), kDemoPassword);
+  EXPECT_EQ(text_of("loginMessage"), "Please Now Login");
+  EXPECT_TRUE(visible("LoginPanel"));
+  EXPECT_TRUE(log_.contains("Login failed: "));
+  EXPECT_FALSE(prefs().has_key("email"));
+  // The button works again once the attempt is over.
+  click("LoginBtn");
+  EXPECT_TRUE(LoginScript::Instance->LoginInFlight());
+}
+
 TEST_F(Login, AnEmptyFieldSendsNothing) {
   start_login_scene();
   for (const auto& [id, pw] : {std::pair{"", kDemoPassword}, std::pair{kDemoId, ""}}) {
