@@ -36,7 +36,7 @@ using Clock = std::chrono::steady_clock;
 // The io_context's own executor, not the type-erased default: cheaper per read.
 using TcpStream = beast::basic_stream<tcp, asio::io_context::executor_type, beast::unlimited_rate_policy>;
 
-// Safety net of the connection thread's wait on an up link; the loss itself wakes it.
+// Safety net of the waits for the link to go down or come up; the change itself wakes them.
 constexpr std::chrono::milliseconds kLinkRecheck{500};
 
 struct SocketClient::Item {
@@ -382,7 +382,9 @@ struct SocketClient::Impl {
   void run_ping() {
     while (!stopping) {
       if (!link_open) {
-        wait_for(settings.reconnect_delay);
+        // Woken by the link coming up, like the connection thread by its loss.
+        std::unique_lock lock(wake_mutex);
+        wake.wait_for(lock, kLinkRecheck, [&] { return stopping.load() || link_open.load(); });
         continue;
       }
       pong_seen = false;
@@ -435,7 +437,10 @@ struct SocketClient::Impl {
   void on_upgraded(Link* l) {
     if (l != link.get()) return;
     inbox->links_opened.fetch_add(1);
-    link_open = true;
+    {
+      std::lock_guard lock(wake_mutex);  // the waits above test link_open under this lock
+      link_open = true;
+    }
     inbox->post("open");
     attempt_ended(true);
   }
@@ -454,7 +459,10 @@ struct SocketClient::Impl {
   void on_closed(Link* l, std::string_view step, const error_code& ec, bool expected) {
     if (l != link.get()) return;
     link.reset();
-    link_open = false;
+    {
+      std::lock_guard lock(wake_mutex);
+      link_open = false;
+    }
     pinging = false;
     if (!expected && ec != websocket::error::closed) {
       engine::log_error("socket: link lost on " + std::string(step) + ": " + ec.message());
