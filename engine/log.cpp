@@ -78,10 +78,10 @@ std::string mask_secrets(std::string_view text) {
 
   // JSON: "key" : "value" | number | true/false/null (also escaped quotes inside the value).
   static const std::regex json_re(
-      R"re(("(?:pin|password|old_password|new_password|otp)"\s*:\s*)("(?:[^"\\]|\\.)*"|[^,}\]\s]+))re",
+      R"re(("(?:pin|password|old_password|new_password|c_password|current_password|otp)"\s*:\s*)("(?:[^"\\]|\\.)*"|[^,}\]\s]+))re",
       std::regex::icase);
   // Forms and query strings: key=value up to & or whitespace.
-  static const std::regex form_re(R"re((^|[&?\s])((?:pin|password|old_password|new_password|otp)=)[^&\s]*)re",
+  static const std::regex form_re(R"re((^|[&?\s])((?:pin|password|old_password|new_password|c_password|current_password|otp)=)[^&\s]*)re",
                                   std::regex::icase);
   std::string out = std::regex_replace(std::string(text), json_re, "$1\"***\"");
   out = std::regex_replace(out, form_re, "$1$2***");

@@ -15,8 +15,9 @@ void log_info(std::string_view line);
 void log_error(std::string_view line);
 void log(LogLevel level, std::string_view line);
 
-// Hides the values of pin, password, old_password, new_password and otp in JSON
-// text ("password":"x" -> "password":"***") and in form bodies (password=x).
+// Hides the values of pin, password, old_password, new_password, c_password,
+// current_password and otp in JSON text ("password":"x" -> "password":"***") and in
+// form bodies (password=x).
 std::string mask_secrets(std::string_view text);
 
 // Where lines go besides the capture; the program prints them to stderr.
