@@ -18,7 +18,7 @@ void WithdrawSocketClient(net::SocketClient* client);
 
 // True once a provided client was withdrawn (it is about to be destroyed): holders drop
 // their pointer instead of touching it. A client that was never provided (one a test or a
-// scene set directly) is never gone.
+// scene set directly) is never gone. A world reset forgets all of it.
 bool SocketClientGone(const net::SocketClient* client);
 
 }  // namespace Shared

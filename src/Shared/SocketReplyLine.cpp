@@ -1,11 +1,13 @@
 #include "Shared/SocketReplyLine.h"
 
+#include <cstdint>
 #include <deque>
 #include <map>
 #include <utility>
 
 #include "engine/log.h"
 #include "engine/time.h"
+#include "engine/world.h"
 #include "net/socket_client.h"
 
 namespace Shared {
@@ -25,6 +27,12 @@ using LineKey = std::pair<const net::SocketClient*, std::string>;
 
 std::map<LineKey, std::shared_ptr<Line>>& lines() {
   static std::map<LineKey, std::shared_ptr<Line>> all;
+  // A reset world has torn down the clients these lines were on: forget them untouched.
+  static std::uint64_t world = 0;
+  if (const auto now = engine::world().generation(); now != world) {
+    world = now;
+    all.clear();
+  }
   return all;
 }
 

@@ -23,7 +23,7 @@ class SocketRequest : public engine::Component {
   static inline engine::Weak<SocketRequest> intance;
   bool isApplicationPaused = false;  // while true, sends that wait for a reply do nothing
 
-  void Awake() override;
+  void Awake() override;   // takes the persistent connection's client unless the scene set one
   void Update() override;  // gives up replies that never came
 
   bool isConnected() const;
@@ -34,7 +34,7 @@ class SocketRequest : public engine::Component {
   template <class T>
   void SendEvent(const std::string& eventName, const T& data, ReplyCallback json,
                  const std::string& resposeEvent = "") {
-    sends_.send(socket, isApplicationPaused, eventName, engine::to_json_general(data), std::move(json),
+    sends_.send(Socket(), isApplicationPaused, eventName, engine::to_json_general(data), std::move(json),
                 resposeEvent);
   }
   void SendEvent(const std::string& eventName, ReplyCallback json);  // no body, reply on eventName
@@ -45,6 +45,8 @@ class SocketRequest : public engine::Component {
   void Disconnect();
 
  private:
+  // The client, looked up again while there is none (the connection may wake after this).
+  net::SocketClient* Socket();
   SocketSends sends_;
 };
 

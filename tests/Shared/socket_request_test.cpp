@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "Shared/SocketLookup.h"
 #include "tests/Shared/room_fixture.h"
 
 namespace {
@@ -198,6 +199,25 @@ TEST_F(SocketRequestTest, ListenEventKeepsItsHandler) {
   ASSERT_TRUE(frames_until([&] { return retried.size() == 2; }));
   EXPECT_EQ(retried[1], "");
   EXPECT_EQ(client_->handler_count("roomtest.fail"), 1u);
+}
+
+// Woken before the connection provides its client, the wrapper finds it when it sends;
+// once the client is withdrawn it sends nothing and touches nothing.
+TEST_F(SocketRequestTest, TheWrapperFindsTheProvidedClientWhenItSends) {
+  auto* early = engine::world().kept_scene().create("Early")->AddComponent<Shared::SocketRequest>();
+  EXPECT_EQ(early->socket, nullptr);
+  EXPECT_FALSE(early->isConnected());
+  Shared::ProvideSocketClient(client_.get());
+  std::vector<std::string> replies;
+  early->SendEvent("roomtest.echo", Body{5, ""}, into(replies));
+  ASSERT_TRUE(frames_until([&] { return !replies.empty(); }));
+  EXPECT_TRUE(early->isConnected());
+
+  Shared::WithdrawSocketClient(client_.get());
+  early->SendEvent("roomtest.echo", Body{6, ""}, into(replies));
+  EXPECT_FALSE(early->isConnected());
+  settle();
+  EXPECT_EQ(sent_count("roomtest.echo"), 1);
 }
 
 }  // namespace
