@@ -28,6 +28,8 @@ class LoginScript : public engine::Component {
   void Awake() override;
   void Start() override;
   void OnDestroy() override;
+  // Hiding the screen ends its routines, the login in flight among them.
+  void OnDisable() override { in_flight_ = blinking_ = false; }
 
   // Bound to the login button and pressed by the splash. Sends nothing when a field is
   // empty or a login is already in flight.
