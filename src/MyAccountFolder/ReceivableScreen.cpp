@@ -83,7 +83,11 @@ void ReceivableScreen::SendPoll() {
       engine::log_error("OnNotification: reply unreadable; the rows stay as they are");
       return;
     }
-    s->GetReceivableData(reply->data.value_or(Receivable::ReceivableData{}), reply->status);
+    if (!reply->data) {
+      engine::log_error("OnNotification: reply without data; the rows stay as they are");
+      return;
+    }
+    s->GetReceivableData(*reply->data, reply->status);
   });
 }
 
@@ -102,16 +106,17 @@ void ReceivableScreen::GetReceivableData(const Receivable::ReceivableData& data,
     engine::log_error("OnNotification: notification_count " + std::to_string(*count_read) + " but " +
                       std::to_string(data.notification.size()) + " entries; the entries are used");
   }
-  if (count == 0) return;
-  isDataLoaded = true;
-  reenable();
-
+  // What the server no longer lists goes, also when it lists nothing at all: no row of a
+  // settled transfer stays on offer.
   std::set<std::string> ids;
   for (std::size_t i = 0; i < count; ++i) ids.insert(data.notification[i].id);
   std::vector<std::string> gone;
   for (const auto& row : cloneofRecevables)
     if (row && !ids.contains(row->identify)) gone.push_back(row->identify);
   for (const auto& id : gone) RemoveRow(id);
+  if (count == 0) return;
+  isDataLoaded = true;
+  reenable();
 
   for (std::size_t i = 0; i < count; ++i) {
     const Receivable::Notification& n = data.notification[i];

@@ -155,6 +155,24 @@ TEST_F(Lists, AFailedAcceptChangesNoRowAndToastsTheServersError) {
   EXPECT_EQ(server_balance(kDemo), 5000);
 }
 
+TEST_F(Lists, ARowsOwnButtonsSettleItsTransfer) {
+  const std::string a = stage_transfer(kSecond, kDemo, 10);
+  const std::string b = stage_transfer(kSecond, kDemo, 20);
+  open_account();
+  show_received();
+  ASSERT_TRUE(run_until([&] { return rows().size() == 2; }, 4));
+  click("Received" + a + "Accept");
+  ASSERT_TRUE(run_until([&] { return toasted("Points accepted"); }, 4));
+  EXPECT_TRUE(run_until([&] { return rows() == Strings{b}; }, 0.2));  // 0.1 s after the reply
+  EXPECT_EQ(account_state()["accepts"][0]["notifyId"], a);
+  click("Received" + b + "Reject");
+  ASSERT_TRUE(run_until([&] { return toasted("Points rejected"); }, 4));
+  EXPECT_EQ(server_balance(kDemo), 5010);
+  EXPECT_EQ(server_balance(kSecond), 2500 - 10);
+  // The row's own reject leaves the row to the next poll, which no longer lists it.
+  ASSERT_TRUE(run_until([&] { return rows().empty(); }, 6));
+}
+
 TEST_F(Lists, SelectionIsSingleUnlessAllIsSwitched) {
   for (int amount : {1, 2, 3}) stage_transfer(kSecond, kDemo, amount);
   open_account();
@@ -194,20 +212,23 @@ TEST_F(Lists, OddPollRepliesLeaveTheRowsAsTheyAreOrAreReadWithinBounds) {
     Strings rows;
   } cases[] = {
       {"invalid user", {{"status", "401"}, {"data", {{"notification", nlohmann::json::array()}, {"notification_count", 0}}}}, {a}},
-      {"count 0", {{"status", "200"}, {"data", {{"notification", {entry}}, {"notification_count", 0}}}}, {a}},
       {"unreadable", {{"status", "200"}, {"data", {{"notification", "nope"}}}}, {a}},
       {"no data", {{"status", "200"}}, {a}},
       {"count beyond the list", {{"status", "200"}, {"data", {{"notification", {entry}}, {"notification_count", 7}}}}, {"900"}},
       {"count as text", {{"status", 200}, {"data", {{"notification", {entry, entry}}, {"notification_count", "1"}}}}, {"900"}},
+      {"count 0", {{"status", "200"}, {"data", {{"notification", {entry}}, {"notification_count", 0}}}}, {}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     account_control("canned", {{"event", "OnNotification"}, {"replies", {c.reply}}});
     ASSERT_TRUE(next_poll());
     EXPECT_EQ(rows(), c.rows);
+    if (c.rows == Strings{"900"}) {
+      EXPECT_EQ(widget<ReceivablePrefab>("Received900")->Amount->text(), "75");
+      EXPECT_EQ(widget<ReceivablePrefab>("Received900")->Date->text(), "12/27/2026 1:05:09 PM");
+    }
   }
-  EXPECT_EQ(widget<ReceivablePrefab>("Received900")->Amount->text(), "75");
-  EXPECT_EQ(widget<ReceivablePrefab>("Received900")->Date->text(), "12/27/2026 1:05:09 PM");
+  EXPECT_TRUE(log_.contains("OnNotification: reply unreadable; the rows stay as they are"));
 }
 
 TEST_F(Lists, TheSentListShowsATransferAndCancelsIt) {

@@ -98,12 +98,13 @@ TEST_F(AccountPanel, MergesRemoveWhatIsGoneAndAppendWhatIsNew) {
       {"three on an empty list", reply({"1", "2", "3"}), "200", {"1", "2", "3"}},
       {"one gone, one new", reply({"3", "4", "1"}), "200", {"1", "3", "4"}},
       {"the same id twice", reply({"4", "4", "1", "3"}), "200", {"1", "3", "4"}},
-      {"count 0 keeps every row", reply({"9"}, 0), "200", {"1", "3", "4"}},
       {"not 200 keeps every row", reply({"9"}), "401", {"1", "3", "4"}},
       {"count below the list", reply({"4", "8", "9"}, 2), "200", {"4", "8"}},
       {"count beyond the list", reply({"4"}, 50), "200", {"4"}},
-      {"negative count", reply({"7"}, -3), "200", {"4"}},
       {"count as text", reply({"4", "5"}, "2"), "200", {"4", "5"}},
+      {"count 0 clears the list", reply({"9"}, 0), "200", {}},
+      {"filled again", reply({"6", "5"}), "200", {"6", "5"}},
+      {"negative count clears it", reply({"7"}, -3), "200", {}},
   };
   for (const auto& s : steps) {
     SCOPED_TRACE(s.what);
