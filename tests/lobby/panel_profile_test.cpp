@@ -133,7 +133,7 @@ TEST_F(Rank, TheListHasOneRowPerEntryAndCrownsOnTheFirstThree) {
   for (std::size_t i = 0; i < 5; ++i) {
     SCOPED_TRACE(i);
     EXPECT_EQ(r[i].crown, i < 3);
-    if (i < 3) EXPECT_EQ(r[i].crown_sprite, crowns[i]);
+    if (i < 3) { EXPECT_EQ(r[i].crown_sprite, crowns[i]); }
     EXPECT_EQ(r[i].bg, bgs[i]);
     EXPECT_EQ(r[i].name, "P" + std::to_string(i + 1));
     EXPECT_EQ(r[i].points, std::to_string(500 - 100 * static_cast<int>(i)));

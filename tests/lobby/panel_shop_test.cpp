@@ -129,8 +129,8 @@ TEST_F(Shop, OnlyAUsableBalanceInAnAcceptedReplyIsApplied) {
     ASSERT_TRUE(panel_seen("shop", ++sent));
     settle();
     EXPECT_EQ(UserDetail::Balance, c.balance);
-    if (c.toast) EXPECT_EQ(toasts(), std::vector<std::string>{c.toast});
-    else EXPECT_TRUE(toasts().empty());
+    if (c.toast) { EXPECT_EQ(toasts(), std::vector<std::string>{c.toast}); }
+    else { EXPECT_TRUE(toasts().empty()); }
   }
 }
 

@@ -50,7 +50,7 @@ TEST_F(SignUp, EmptyFieldsAreNamedAndNothingIsSent) {
     fill(c.number, c.password, c.repeat);
     click("RegisterBtn");
     EXPECT_EQ(visible("RegisterMessage"), c.message != nullptr);
-    if (c.message) EXPECT_EQ(text_of("RegisterMessage"), c.message);
+    if (c.message) { EXPECT_EQ(text_of("RegisterMessage"), c.message); }
   }
   settle();
   EXPECT_EQ(seen_count("signUp"), 0u);
@@ -72,11 +72,11 @@ TEST_F(SignUp, TheNumberChecksRunOnChangeAndOnLeavingTheField) {
     widget<engine::Text>("RegisterMessage")->gameObject()->SetActive(false);
     number->set_text(c.text);  // a change notice, as a paste would give
     EXPECT_EQ(visible("RegisterMessage"), !c.number_ok);
-    if (!c.number_ok) EXPECT_EQ(text_of("RegisterMessage"), "Please Enter Number Only");
+    if (!c.number_ok) { EXPECT_EQ(text_of("RegisterMessage"), "Please Enter Number Only"); }
     widget<engine::Text>("RegisterMessage")->gameObject()->SetActive(false);
     number->onEndEdit.emit(number->text());
     EXPECT_EQ(visible("RegisterMessage"), !c.length_ok);
-    if (!c.length_ok) EXPECT_EQ(text_of("RegisterMessage"), "Please Enter Correct Mobile Number Only");
+    if (!c.length_ok) { EXPECT_EQ(text_of("RegisterMessage"), "Please Enter Correct Mobile Number Only"); }
   }
   // Typed by hand: nine digits, then leaving the field.
   widget<engine::Text>("RegisterMessage")->gameObject()->SetActive(false);
@@ -202,8 +202,8 @@ TEST_F(Recovery, OnlyACompleteFormIsSentAndTheServersMessageIsToasted) {
       settle();
       EXPECT_EQ(seen_count("forgotPassword"), sent);
     }
-    if (c.toast) EXPECT_EQ(toasts(), std::vector<std::string>{c.toast});
-    else EXPECT_TRUE(toasts().empty());
+    if (c.toast) { EXPECT_EQ(toasts(), std::vector<std::string>{c.toast}); }
+    else { EXPECT_TRUE(toasts().empty()); }
   }
   EXPECT_FALSE(log_.contains("renewed-42"));
   EXPECT_FALSE(log_.contains(kRecoveryOtp));
@@ -227,8 +227,8 @@ TEST_F(Recovery, ARecoveryReplyWithoutAccountDataStillShowsItsMessage) {
     click("ForgetOkBtn");
     ASSERT_TRUE(panel_seen("forgotPassword", static_cast<std::size_t>(i)));
     settle();
-    if (i == 1) EXPECT_EQ(toasts(), std::vector<std::string>{"Try later"});
-    else EXPECT_TRUE(toasts().empty());
+    if (i == 1) { EXPECT_EQ(toasts(), std::vector<std::string>{"Try later"}); }
+    else { EXPECT_TRUE(toasts().empty()); }
   }
 }
 
