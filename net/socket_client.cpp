@@ -300,7 +300,7 @@ struct SocketClient::Impl {
   mutable std::mutex sid_mutex;
   std::string sid;
 
-  std::mutex wake_mutex;  // guards nothing but the waits below
+  std::mutex wake_mutex;  // the waits below; link_open changes under it so none is missed
   std::condition_variable wake;
   bool attempt_done = false;  // under wake_mutex
   bool attempt_ok = false;    // under wake_mutex
