@@ -219,7 +219,9 @@ void ReceivableScreen::rejectbutton(const std::string& notiid, ReceivablePrefab*
 }
 
 void ReceivableScreen::ReenableAfter(engine::Seconds delay) {
-  if (reenable_) StopCoroutine(reenable_);
+  if (reenable_) StopCoroutine(std::exchange(reenable_, 0));
+  // Hidden meanwhile: no timer runs there, and the buttons are back when it is shown.
+  if (!isActiveAndEnabled()) return reenable();
   reenable_ = Invoke([this] { reenable(); }, delay);
 }
 
