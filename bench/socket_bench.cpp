@@ -82,6 +82,33 @@ void BM_SocketIdle(benchmark::State& state) {
 }
 BENCHMARK(BM_SocketIdle)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 
+// A client whose server cannot be reached, in a 60 Hz frame loop for 10 s: the spaced
+// attempts and the waits cost next to nothing.
+void BM_SocketUnreachable(benchmark::State& state) {
+  net::SocketSettings s;
+  s.host = "127.0.0.1:1";
+  s.access_token = "1234";
+  engine::LogCapture quiet;  // one line per failed attempt
+  for (auto _ : state) {
+    net::SocketClient client(s);
+    int attempts = 0;
+    client.on("error", {&attempts, "bench"}, [&](auto&, auto&) { ++attempts; });
+    const double cpu0 = cpu_seconds();
+    const auto t0 = Clock::now();
+    client.connect();
+    for (auto next = t0; Clock::now() - t0 < std::chrono::seconds(10);) {
+      client.poll();
+      next += kFrame;
+      std::this_thread::sleep_until(next);
+    }
+    const double wall = std::chrono::duration<double>(Clock::now() - t0).count();
+    state.SetIterationTime(wall);
+    state.counters["cpu_percent_of_core"] = 100.0 * (cpu_seconds() - cpu0) / wall;
+    state.counters["attempts"] = attempts;
+  }
+}
+BENCHMARK(BM_SocketUnreachable)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+
 // 100 000 server events: from the server's send to the last handler call, with the main
 // thread polling once per 60 Hz frame (the figure), or flat out; and the dispatch alone.
 void BM_SocketBurst(benchmark::State& state) {
