@@ -85,7 +85,7 @@ void DiamondOffer::OnDiamondRequestProcessed(const std::string& json, bool succe
   if (AddGems) AddGems->set_text("");
 
   std::size_t position = 0;
-  for (const Data& offer : reply->response.data) {
+  for (const DiamondOffer::Data& offer : reply->response.data) {
     engine::GameObject* tile = engine::world().instantiate(BuyDiamondPrefab, Content);
     auto* buy = tile ? tile->GetComponent<BuyDiamond>() : nullptr;
     if (!buy) {

@@ -12,56 +12,57 @@
 #include "engine/ui.h"
 #include "engine/weak.h"
 
-struct OfferFormData {
-  std::string user_id;
-  std::string diamond_id = "8";
-  std::string free_fire_id = "123456789";
-  ENGINE_RECORD(OfferFormData, user_id, diamond_id, free_fire_id)
-};
-
-struct OfferData {
-  ENGINE_RECORD(OfferData)
-};
-
-struct OfferResponse {
-  bool status = false;
-  std::string message;
-  engine::json data;  // no fields are read
-  ENGINE_RECORD(OfferResponse, status, message, data)
-};
-
-struct OfferDaimondResponse {
-  OfferResponse response;
-  ENGINE_RECORD(OfferDaimondResponse, response)
-};
-
-struct DiamondFormData {
-  std::string user_id;
-  ENGINE_RECORD(DiamondFormData, user_id)
-};
-
-struct Data {
-  engine::json diamond_id;
-  std::string buy_amt;
-  engine::json qty;  // read tolerantly
-  std::string image;
-  ENGINE_RECORD(Data, diamond_id, buy_amt, qty, image)
-};
-
-struct ResponseData {
-  bool status = false;
-  std::string message;
-  std::vector<Data> data;
-  ENGINE_RECORD(ResponseData, status, message, data)
-};
-
-struct OnDiamondOfferResponse {
-  ResponseData response;
-  ENGINE_RECORD(OnDiamondOfferResponse, response)
-};
-
 class DiamondOffer : public engine::Component {
  public:
+  // The panel's records; the reply envelopes' generic names stay inside the class.
+  struct OfferFormData {
+    std::string user_id;
+    std::string diamond_id = "8";
+    std::string free_fire_id = "123456789";
+    ENGINE_RECORD(OfferFormData, user_id, diamond_id, free_fire_id)
+  };
+
+  struct OfferData {
+    ENGINE_RECORD(OfferData)
+  };
+
+  struct OfferResponse {
+    bool status = false;
+    std::string message;
+    engine::json data;  // no fields are read
+    ENGINE_RECORD(OfferResponse, status, message, data)
+  };
+
+  struct OfferDaimondResponse {
+    OfferResponse response;
+    ENGINE_RECORD(OfferDaimondResponse, response)
+  };
+
+  struct DiamondFormData {
+    std::string user_id;
+    ENGINE_RECORD(DiamondFormData, user_id)
+  };
+
+  struct Data {
+    engine::json diamond_id;
+    std::string buy_amt;
+    engine::json qty;  // read tolerantly
+    std::string image;
+    ENGINE_RECORD(Data, diamond_id, buy_amt, qty, image)
+  };
+
+  struct ResponseData {
+    bool status = false;
+    std::string message;
+    std::vector<Data> data;
+    ENGINE_RECORD(ResponseData, status, message, data)
+  };
+
+  struct OnDiamondOfferResponse {
+    ResponseData response;
+    ENGINE_RECORD(OnDiamondOfferResponse, response)
+  };
+
   static inline engine::Weak<DiamondOffer> Instance;
 
   // Set by the scene.

@@ -69,8 +69,12 @@ void RegisterScript::RegisterBtn() {
   form.refer_id = UserDetail::UserId;
   form.device_id = GenerateDeviceIdClass::GenerateUniqueIdentifier1();
   sent_number_ = number;
-  sending_ = LobbyScripts::PanelPost(*this, "Sign-up", RegisterURL, engine::dump_ordered(form),
-                                     [this](const std::string& json, bool ok) { OnRegisterRequestProcessed(json, ok); });
+  // Marked before the post: an off-line request ends within the call itself.
+  sending_ = true;
+  if (!LobbyScripts::PanelPost(*this, "Sign-up", RegisterURL, engine::dump_ordered(form),
+                               [this](const std::string& json, bool ok) { OnRegisterRequestProcessed(json, ok); })) {
+    sending_ = false;
+  }
 }
 
 void RegisterScript::OnRegisterRequestProcessed(const std::string& json, bool success) {

@@ -71,12 +71,14 @@ void SafeScript::YesBtn() {
 
 void SafeScript::Send(const std::string& action, const std::string& amount, bool move) {
   SafeForm form{std::to_string(UserDetail::UserId), action, amount};
+  // Marked before the post: an off-line request ends within the call itself.
+  if (move) moving_ = true;
   const bool sent =
       LobbyScripts::PanelPost(*this, "Safe", SafeURL, engine::dump_ordered(form), [this, move](const std::string& json, bool ok) {
         if (move) moving_ = false;
         OnRaferRequestProcessed(json, ok);
       });
-  if (move) moving_ = sent;
+  if (move && !sent) moving_ = false;
 }
 
 void SafeScript::CloseSafeUI() {

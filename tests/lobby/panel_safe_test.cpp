@@ -147,5 +147,19 @@ TEST_F(Safe, ASecondConfirmWaitsForTheFirstMovesReply) {
   EXPECT_EQ(text_of("Currentchip"), "100");
 }
 
+TEST_F(Safe, OffLineAConfirmIsToastedAndTheNextOneIsFreeToGo) {
+  login_demo();
+  open_safe(300, 0);
+  const std::size_t before = seen_count("safeLocker");
+  platform_->reachable = false;
+  confirm("100");
+  EXPECT_EQ(toasts(), std::vector<std::string>{"check internet connection"});
+  settle();
+  platform_->reachable = true;
+  confirm("100");
+  ASSERT_TRUE(run_until([&] { return text_of("Safechip") == "100"; }));
+  EXPECT_EQ(seen_count("safeLocker"), before + 1);
+}
+
 }  // namespace
 }  // namespace lobby_test

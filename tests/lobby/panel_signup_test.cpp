@@ -127,6 +127,11 @@ TEST_F(SignUp, ARefusedSignUpLeavesThePanelAsItWas) {
   EXPECT_FALSE(visible("RegisterMessage"));
   EXPECT_EQ(field_text("RegisterMobileNo"), kDemoId);
   EXPECT_EQ(field_text("RegisterPassword"), "x1");
+  // Off line: the toast, and the panel free for the next press.
+  platform_->reachable = false;
+  click("RegisterBtn");
+  EXPECT_EQ(toasts(), std::vector<std::string>{"check internet connection"});
+  platform_->reachable = true;
   // A reply that is not JSON: the same.
   canned("signUp", "<html>oops</html>");
   click("RegisterBtn");
