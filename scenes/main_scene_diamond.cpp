@@ -8,6 +8,17 @@
 #include "scenes/scene_kit.h"
 
 namespace scenes {
+namespace {
+
+// Children not on their way out: the rows of an earlier list go at the end of the frame.
+std::size_t live_children(const engine::GameObject* parent) {
+  std::size_t n = 0;
+  if (parent)
+    for (const auto& c : parent->children()) n += c->destroy_pending() ? 0 : 1;
+  return n;
+}
+
+}  // namespace
 
 void build_diamond_panel(engine::GameObject* panel) {
   auto* s = panel->parent()->AddComponent<DiamondOffer>();
@@ -29,7 +40,7 @@ void build_diamond_panel(engine::GameObject* panel) {
 
   // Tiles line up left to right in the order they are made.
   s->BuyDiamondPrefab = [](engine::GameObject* parent) {
-    const float x = -540.f + 220.f * static_cast<float>(parent ? parent->child_count() : 0);
+    const float x = -540.f + 220.f * static_cast<float>(live_children(parent));
     engine::GameObject* tile = scenes::panel(parent, "BuyDiamondTile", {x, 0, 200, 300}, true, "diamond_tile");
     tile->AddComponent<engine::Button>();
     auto* buy = tile->AddComponent<BuyDiamond>();

@@ -4,6 +4,17 @@
 #include "scenes/scene_kit.h"
 
 namespace scenes {
+namespace {
+
+// Children not on their way out: the rows of an earlier list go at the end of the frame.
+std::size_t live_children(const engine::GameObject* parent) {
+  std::size_t n = 0;
+  if (parent)
+    for (const auto& c : parent->children()) n += c->destroy_pending() ? 0 : 1;
+  return n;
+}
+
+}  // namespace
 
 void build_rank_panel(engine::GameObject* panel) {
   auto* s = panel->parent()->AddComponent<RankScript>();
@@ -23,7 +34,7 @@ void build_rank_panel(engine::GameObject* panel) {
   s->Basement = scenes::panel(box, "Basement", {0, -40, 1100, 760});
   // Rows stack downwards from the top of the list, in the order they are made.
   s->PlayerPrefab = [](engine::GameObject* parent) {
-    const float y = 330.f - 90.f * static_cast<float>(parent ? parent->child_count() : 0);
+    const float y = 330.f - 90.f * static_cast<float>(live_children(parent));
     engine::GameObject* row = scenes::panel(parent, "PlayerRow", {0, y, 1060, 80}, true, "rank_row");
     scenes::panel(row, "Badge", {-480, 0, 60, 60});
     image(row, "Crown", "", {-400, 0, 70, 70});

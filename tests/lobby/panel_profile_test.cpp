@@ -151,6 +151,8 @@ TEST_F(Rank, EachOpeningReplacesTheRowsAndARefusalShowsNothingNew) {
     EXPECT_FALSE(visible("RankPanel"));
   }
   EXPECT_EQ(rows()[0].name, "Demo Player");  // the highest balance first
+  // The new rows take the places of the old ones, from the top.
+  EXPECT_EQ(find("Basement")->child(0)->rect().position.y, 330.f);
   canned("myRank", {{"response", {{"status", false}, {"message", "no"}, {"data", nlohmann::json::array()}}}});
   click("RankBtn");
   ASSERT_TRUE(panel_seen("myRank", 3));
