@@ -10,7 +10,7 @@ void AgentScript::Awake() {
   });
 }
 
-void AgentScript::OnDestroy() { LobbyScripts::ForgetInstance(Instance, this); }
+void AgentScript::OnDestroy() { LobbyScripts::ForgetInstance(Instance, this, "AgentBtn"); }
 
 void AgentScript::ShowDiamondUI() {
   if (SafePanel) SafePanel->SetActive(true);

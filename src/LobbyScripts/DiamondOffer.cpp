@@ -23,7 +23,7 @@ void DiamondOffer::Start() {
   if (AddGemsButton) AddGemsButton->set_interactable(false);
 }
 
-void DiamondOffer::OnDestroy() { LobbyScripts::ForgetInstance(Instance, this); }
+void DiamondOffer::OnDestroy() { LobbyScripts::ForgetInstance(Instance, this, "DiamondBtn"); }
 
 void DiamondOffer::ShowDiamondUI() {
   if (SafePanel) SafePanel->SetActive(true);

@@ -13,7 +13,7 @@ void ForgetPasswordScript::Awake() {
   });
 }
 
-void ForgetPasswordScript::OnDestroy() { LobbyScripts::ForgetInstance(Instance, this); }
+void ForgetPasswordScript::OnDestroy() { LobbyScripts::ForgetInstance(Instance, this, "ForgetPasswordBtn"); }
 
 void ForgetPasswordScript::ShowForgetPasswordUI() {
   if (ForgetPasswordPanel) ForgetPasswordPanel->SetActive(true);

@@ -10,7 +10,7 @@ void MailScript::Awake() {
   });
 }
 
-void MailScript::OnDestroy() { LobbyScripts::ForgetInstance(Instance, this); }
+void MailScript::OnDestroy() { LobbyScripts::ForgetInstance(Instance, this, "MailBtn"); }
 
 void MailScript::ShowMailUI() {
   if (MailPanel) MailPanel->SetActive(true);

@@ -10,7 +10,7 @@ void NoticeScript::Awake() {
   });
 }
 
-void NoticeScript::OnDestroy() { LobbyScripts::ForgetInstance(Instance, this); }
+void NoticeScript::OnDestroy() { LobbyScripts::ForgetInstance(Instance, this, "NoticeBtn"); }
 
 void NoticeScript::ShowNoticeUI() {
   if (NoticePanel) NoticePanel->SetActive(true);

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "LobbyScripts/PanelOpeners.h"
 #include "engine/component.h"
 
 namespace LobbyScripts {
@@ -21,6 +22,14 @@ bool PanelPost(engine::Component& owner, std::string_view what, std::string url,
 template <class T, class W>
 void ForgetInstance(W& instance, T* self) {
   if (instance.get() == self) instance = nullptr;
+}
+// The same, and the lobby button's opener goes with it, so a scene without the panel falls
+// back to its own handling of the button.
+template <class T, class W>
+void ForgetInstance(W& instance, T* self, std::string_view opener) {
+  if (instance.get() != self) return;
+  instance = nullptr;
+  ClearPanelOpener(opener);
 }
 
 }  // namespace LobbyScripts

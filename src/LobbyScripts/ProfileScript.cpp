@@ -17,7 +17,7 @@ void ProfileScript::Awake() {
   });
 }
 
-void ProfileScript::OnDestroy() { LobbyScripts::ForgetInstance(Instance, this); }
+void ProfileScript::OnDestroy() { LobbyScripts::ForgetInstance(Instance, this, "ProfileBtn"); }
 
 void ProfileScript::ShowAvatar(std::int32_t id) {
   if (!Profile || ProfileSprite.empty()) return;

@@ -16,7 +16,7 @@ void RankScript::Awake() {
   });
 }
 
-void RankScript::OnDestroy() { LobbyScripts::ForgetInstance(Instance, this); }
+void RankScript::OnDestroy() { LobbyScripts::ForgetInstance(Instance, this, "RankBtn"); }
 
 void RankScript::ShowRankUI() {
   RankForm form{std::to_string(UserDetail::UserId)};

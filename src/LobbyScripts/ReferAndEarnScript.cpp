@@ -13,7 +13,7 @@ void ReferAndEarnScript::Awake() {
   });
 }
 
-void ReferAndEarnScript::OnDestroy() { LobbyScripts::ForgetInstance(Instance, this); }
+void ReferAndEarnScript::OnDestroy() { LobbyScripts::ForgetInstance(Instance, this, "ShareBtn"); }
 
 void ReferAndEarnScript::ShowReferAndEarnUI() {
   if (ReferAndEarnPanel) ReferAndEarnPanel->SetActive(true);

@@ -19,7 +19,7 @@ void RegisterScript::Awake() {
   });
 }
 
-void RegisterScript::OnDestroy() { LobbyScripts::ForgetInstance(Instance, this); }
+void RegisterScript::OnDestroy() { LobbyScripts::ForgetInstance(Instance, this, "NewUser"); }
 
 void RegisterScript::ShowRegisterUI() {
   if (RegisterPanel) RegisterPanel->SetActive(true);

@@ -15,7 +15,7 @@ void SafeScript::Awake() {
   });
 }
 
-void SafeScript::OnDestroy() { LobbyScripts::ForgetInstance(Instance, this); }
+void SafeScript::OnDestroy() { LobbyScripts::ForgetInstance(Instance, this, "SafeBtn"); }
 
 void SafeScript::ClearAmount() {
   if (depositechip) depositechip->set_text("");

@@ -20,7 +20,7 @@ void ShopScript::Awake() {
 
 void ShopScript::OnDestroy() {
   ClosePaymentPage();
-  LobbyScripts::ForgetInstance(Instance, this);
+  LobbyScripts::ForgetInstance(Instance, this, "ShopBtn");
 }
 
 void ShopScript::ShowShopUI() {

@@ -10,7 +10,7 @@ void SupportScript::Awake() {
   });
 }
 
-void SupportScript::OnDestroy() { LobbyScripts::ForgetInstance(Instance, this); }
+void SupportScript::OnDestroy() { LobbyScripts::ForgetInstance(Instance, this, "SupportBtn"); }
 
 void SupportScript::ShowSupportUI() {
   if (SupportPanel) SupportPanel->SetActive(true);

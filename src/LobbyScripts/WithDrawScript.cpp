@@ -10,7 +10,7 @@ void WithDrawScript::Awake() {
   });
 }
 
-void WithDrawScript::OnDestroy() { LobbyScripts::ForgetInstance(Instance, this); }
+void WithDrawScript::OnDestroy() { LobbyScripts::ForgetInstance(Instance, this, "WithdrawBtn"); }
 
 void WithDrawScript::ShowWithDrawUI() {
   if (WithDrawPanel) WithDrawPanel->SetActive(true);
