@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "LobbyScripts/PanelOpeners.h"
 #include "LobbyScripts/RankScript.h"
 #include "LobbyScripts/ReferAndEarnScript.h"
 #include "tests/lobby/panel_fixture.h"
@@ -213,6 +214,18 @@ TEST_F(InfoPanels, EachLobbyButtonOpensItsPanelAndItsCloseButtonHidesIt) {
     click(c.close);
     EXPECT_FALSE(visible(c.panel));
   }
+}
+
+TEST_F(InfoPanels, ALobbyPanelsOpenerGoesWithItsScene) {
+  login_demo();
+  EXPECT_TRUE(LobbyScripts::OpenPanel("ShopBtn", "ShopPanel"));
+  EXPECT_TRUE(visible("ShopPanel"));
+  engine::world().load_scene("Login");
+  frame();
+  ASSERT_EQ(active(), "Login");
+  log_.clear();
+  EXPECT_FALSE(LobbyScripts::OpenPanel("ShopBtn", "ShopPanel"));
+  EXPECT_TRUE(log_.contains("ShopBtn: no panel ShopPanel"));
 }
 
 TEST_F(InfoPanels, TheWithdrawSwitchMarksThePressedButton) {
