@@ -94,7 +94,9 @@ TEST_F(Shop, APaidOrderIsCreditedAsTheServerSays) {
 TEST_F(Shop, AnUnpaidOrderCreditsNothingWhateverTheAmountPicked) {
   login_demo();
   open_shop();
+  UserDetail::ID.clear();  // no account id text: the order id is the five digits alone
   const auto view = pay_page("1000");
+  EXPECT_TRUE(std::regex_match(order_of(view->url()), std::regex("[1-9][0-9]{4}")));
   load(view);  // seen, never paid
   click("CloseShopBtn");
   ASSERT_TRUE(run_until([&] { return !toasts().empty(); }));
