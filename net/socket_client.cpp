@@ -49,6 +49,7 @@ struct SocketClient::Inbox {
   std::mutex mutex;
   std::vector<Item> items;
   std::atomic<std::uint64_t> links_opened{0};  // lets poll see a loss healed within a frame
+  std::vector<Item> spare;  // main thread: the last batch, emptied, swapped back in for its room
   void post(std::string name, nlohmann::json data = {}) {
     std::lock_guard lock(mutex);
     items.push_back(Item{std::move(name), std::move(data)});
@@ -306,7 +307,7 @@ struct SocketClient::Impl {
   bool attempt_ok = false;    // under wake_mutex
 
   // --- io thread only ---------------------------------------------------------------
-  asio::io_context ioc;
+  asio::io_context ioc{1};  // one thread runs it; others only post
   asio::executor_work_guard<asio::io_context::executor_type> work;
   std::optional<ssl::context> tls;
   std::shared_ptr<Link> link;
@@ -662,12 +663,15 @@ std::size_t SocketClient::poll() {
   // Taken out under the lock, dispatched outside it: a handler may emit, and an emit that
   // finds the link down queues an "error" into this same inbox.
   std::vector<Item> batch;
+  batch.swap(inbox_->spare);
   {
     std::lock_guard lock(inbox_->mutex);
-    batch.swap(inbox_->items);
+    batch.swap(inbox_->items);  // the network side carries on in the emptied vector
   }
   for (const Item& item : batch) dispatch(item.name, item.data);
   std::size_t count = batch.size();
+  batch.clear();
+  if (batch.capacity() <= 4096) batch.swap(inbox_->spare);  // a burst's room is let go
 
   // A link that went down and came back between two frames still counts as lost once.
   const std::uint64_t opened = inbox_->links_opened.load();
