@@ -93,8 +93,9 @@ void RegisterScript::OnRegisterRequestProcessed(const std::string& json, bool su
   if (Password) Password->set_text("");
   if (ReEnterPassword) ReEnterPassword->set_text("");
   if (RegisterPanel) RegisterPanel->SetActive(false);
-  UserDetail::MobileNo = sent_number_;
   if (auto* profile = ProfileScript::Instance.get()) {
+    // Bound from the lobby: the number now belongs to the logged-in user's profile.
+    UserDetail::MobileNo = sent_number_;
     profile->ShowProfileUI();
   } else if (auto* login = LoginScript::Instance.get()) {
     login->CloseUI();

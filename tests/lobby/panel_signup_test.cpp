@@ -109,7 +109,7 @@ TEST_F(SignUp, ANewAccountIsMadeWithoutItsPasswordEverLeavingTheRequestAndCanLog
   EXPECT_EQ(field_text("RegisterReEnterPassword"), "");
   EXPECT_FALSE(log_.contains(kNewPassword));
   EXPECT_FALSE(log_.contains(kPasswordColumn));
-  EXPECT_EQ(UserDetail::MobileNo, kNewNumber);
+  EXPECT_EQ(UserDetail::MobileNo, "");  // nobody is logged in to bind it to
 
   type_and_login(kNewNumber, kNewPassword);
   ASSERT_TRUE(run_until([&] { return active() == "MainScene"; }));
