@@ -4,9 +4,12 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "engine/component.h"
+#include "engine/routine.h"
 #include "engine/ui.h"
+#include "net/http_client.h"
 
 class BuyDiamond : public engine::Component {
  public:
@@ -20,6 +23,13 @@ class BuyDiamond : public engine::Component {
   void Start() override;
   void SetBuyDetails(const std::string& buy_amt_text, std::int32_t qty_value, const std::string& url);
   void OnBuyButtonClick(std::int32_t val);
+
+  // Helpers nothing calls: the offer's picture fetched from its address (a frame later; the
+  // address stands in for the picture on success), and HTTP Basic credentials.
+  engine::Routine DownloadOfferUI(std::string url);
+  static std::string authenticate(std::string_view username, std::string_view password);
+  // The whole body of a finished reply (the HTTP client already holds it whole).
+  static std::string downloadFullData(const net::HttpResult& request) { return request.body; }
 
   // The price as a whole number above 0; none when the offer's text is not one.
   const std::optional<std::int32_t>& price() const { return price_; }

@@ -136,6 +136,21 @@ TEST_F(Shop, OnlyAUsableBalanceInAnAcceptedReplyIsApplied) {
   }
 }
 
+TEST(BuyDiamondCredentials, AreBasicWithTheLatinOneBytesInBase64) {
+  const struct {
+    const char* user;
+    const char* password;
+    const char* out;
+  } cases[] = {
+      {"Aladdin", "open sesame", "Basic QWxhZGRpbjpvcGVuIHNlc2FtZQ=="},
+      {"", "", "Basic Og=="},
+      {"ab", "c", "Basic YWI6Yw=="},
+      {"j\xC3\xBCrg", "x", "Basic avxyZzp4"},  // u-umlaut is one byte, 0xFC
+      {"\xE2\x82\xAC", "", "Basic Pzo="},      // the euro sign has no such byte: '?'
+  };
+  for (const auto& c : cases) EXPECT_EQ(BuyDiamond::authenticate(c.user, c.password), c.out) << c.out;
+}
+
 class Diamonds : public PanelTest {
  protected:
   // The demo account's chips become `chips` through the safe's opening reply.
@@ -218,6 +233,19 @@ TEST_F(Diamonds, OnlyTheLastChoiceIsBoughtAndReopeningReplacesTheTiles) {
   open_diamonds(3);
   EXPECT_FALSE(add_enabled());
   EXPECT_EQ(text_of("AddGems"), "");
+}
+
+TEST_F(Diamonds, ATilesPictureDownloadShowsTheAddressOnlyWhenItArrives) {
+  login_demo();
+  open_diamonds(3);
+  BuyDiamond* tile = tiles()[0];
+  const std::string missing = backend_.base_url() + "/diamond/none.png";
+  tile->StartCoroutine(tile->DownloadOfferUI(missing));
+  ASSERT_TRUE(run_until([&] { return log_.contains("HTTP 404: "); }));
+  EXPECT_EQ(tile->DiamondImage->sprite(), "diamond_0");
+  const std::string there = backend_.base_url() + "/payment/pay?order_id=";
+  tile->StartCoroutine(tile->DownloadOfferUI(there));
+  EXPECT_TRUE(run_until([&] { return tile->DiamondImage->sprite() == there; }));
 }
 
 TEST_F(Diamonds, AClosedOfferShowsTheServersMessageAndAsksForNoList) {
