@@ -18,7 +18,10 @@ namespace net {
 struct SocketSettings {
   std::string host;          // "h", "h:port", "http://h[:port]" (ws) or "https://h[:port]" (wss)
   std::string access_token;  // the value of the query key tkn
-  std::chrono::milliseconds reconnect_delay{5};  // link check while up; wait for a link
+  // How soon a change of the link is acted on. The change wakes the connection and ping
+  // threads at once, so this holds without a timed poll (one every 5 ms cost about 1.4%
+  // of a core while idle); kept as the link's declared bound.
+  std::chrono::milliseconds reconnect_delay{5};
   std::chrono::milliseconds ping_interval{25000};
   std::chrono::milliseconds ping_timeout{60000};
   std::chrono::milliseconds pong_check{200};       // how often a ping looks for its pong
