@@ -206,10 +206,29 @@ void ConsoleFrontEnd::print_changes(const std::vector<std::string>& lines) {
     print_description(lines);
     return;
   }
-  for (const auto& l : gone) out_ << "- " << l << '\n';
-  for (const auto& l : came) out_ << "+ " << l << '\n';
-  out_ << std::flush;
+  std::vector<std::string> changed = gone;
+  changed.insert(changed.end(), came.begin(), came.end());
+  if (!blinking(changed)) {
+    for (const auto& l : gone) out_ << "- " << l << '\n';
+    for (const auto& l : came) out_ << "+ " << l << '\n';
+    out_ << std::flush;
+  }
   last_ = lines;
+}
+
+bool ConsoleFrontEnd::blinking(const std::vector<std::string>& changed) {
+  constexpr std::int64_t kWindow = 240;  // frames: four seconds at 60 per second
+  constexpr std::size_t kFlips = 3;      // comings and goings within the window
+  const std::int64_t now = Time::frameCount;
+  bool all = !changed.empty();
+  for (const auto& l : changed) {
+    auto& f = flips_[l];
+    std::erase_if(f, [&](std::int64_t at) { return now - at > kWindow; });
+    f.push_back(now);
+    if (f.size() <= kFlips) all = false;
+  }
+  std::erase_if(flips_, [&](const auto& kv) { return kv.second.empty() || now - kv.second.back() > kWindow; });
+  return all;
 }
 
 void ConsoleFrontEnd::print_description(const std::vector<std::string>& lines) {

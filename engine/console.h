@@ -3,6 +3,7 @@
 // thread; they run in the Poll phase on the main thread. Owned by the program.
 #pragma once
 #include <cstdint>
+#include <map>
 #include <mutex>
 #include <ostream>
 #include <string>
@@ -61,6 +62,10 @@ class ConsoleFrontEnd {
   std::vector<std::string> inbox_;  // guarded by mu_
   std::vector<Hold> holds_;
   std::vector<std::string> last_;
+  // Frames at which each line last came or went: a line that keeps coming and going
+  // (a blinking message) stops being printed.
+  std::map<std::string, std::vector<std::int64_t>> flips_;
+  bool blinking(const std::vector<std::string>& changed);
   std::uint64_t last_revision_ = ~std::uint64_t{0};
   std::int64_t last_look_ = 0;
   int check_every_ = 6;

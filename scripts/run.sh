@@ -4,7 +4,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 [ -d tests/backend/node_modules ] || scripts/install-deps.sh
-scripts/build.sh default >/dev/null
+echo "building the client..."
+build_log="$(mktemp)"
+scripts/build.sh default vantor >"$build_log" 2>&1 || { cat "$build_log"; exit 1; }
 host="${VANTOR_HOST:-}"
 for arg in "$@"; do case "$arg" in --host|--host=*) host=given ;; esac; done
 server_pid=""

@@ -209,3 +209,24 @@ TEST_F(ConsoleTest, QuitEndsTheWorld) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ConsoleTest, ABlinkingLineStopsBeingPrintedButOtherChangesStillAre) {
+  w.step();
+  take_output();
+  auto* title = w.find("Title");
+  int printed = 0;
+  for (int i = 0; i < 20; ++i) {  // shown and hidden every half second for ten seconds
+    title->SetActive(i % 2 == 1);
+    w.run_for(0.5s);
+    if (take_output().find("Title") != std::string::npos) ++printed;
+  }
+  EXPECT_GE(printed, 1);
+  EXPECT_LE(printed, 4) << "a line that keeps coming and going is printed only at first";
+  w.find("PlayerID")->GetComponent<engine::InputField>()->set_text("12");
+  w.run_for(0.2s);
+  EXPECT_NE(take_output().find("PlayerID"), std::string::npos);
+}
+
+}  // namespace
