@@ -157,11 +157,13 @@ TEST_F(AccountPanel, TheWatchdogToastsAndQuitsWhenTheLinkDrops) {
   auto* watch = obj->AddComponent<ServerResponse>();
   watch->socket = &client;
   const auto hook = engine::world().add_hook(engine::FramePhase::Poll, [&client] { client.poll(); });
+  frame();  // its Start registers the handlers before the link can report "open"
   client.connect();
-  ASSERT_TRUE(run_until([&] { return client.is_link_up() && log_.contains("connected"); }, 10));
+  // Frames here do not wait on real time: the real-time bound of run_until is what counts.
+  ASSERT_TRUE(run_until([&] { return client.is_link_up() && log_.contains("connected"); }, 600));
   EXPECT_FALSE(engine::platform().quit_requested());
   backend_.drop("latest", "terminate");
-  ASSERT_TRUE(run_until([&] { return engine::platform().quit_requested(); }, 10));
+  ASSERT_TRUE(run_until([&] { return engine::platform().quit_requested(); }, 600));
   EXPECT_EQ(platform_->toast_texts().back(), "Disconnected ");
   // Its handlers go with it.
   engine::world().destroy(obj);
