@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -70,6 +71,18 @@ class LobbyTest : public ::testing::Test {
     while (!cond()) {
       if (engine::Time::time >= end || std::chrono::steady_clock::now() >= real_end) return cond();
       frame();
+    }
+    return true;
+  }
+  // Frames until cond holds or `real` passes: for what only the network decides (a socket's
+  // reconnect, a server event), where frames alone could spend any driven limit in no time.
+  bool run_until_network(const std::function<bool()>& cond,
+                         std::chrono::milliseconds real = std::chrono::seconds(10)) {
+    const auto real_end = std::chrono::steady_clock::now() + real;
+    while (!cond()) {
+      if (std::chrono::steady_clock::now() >= real_end) return cond();
+      frame();
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     return true;
   }
@@ -140,6 +153,7 @@ class LobbyTest : public ::testing::Test {
     engine::GameObject* conn = engine::world().kept_scene().create("SocketConnection");
     auto* lobby = conn->AddComponent<LobbyServerRequest>();
     lobby->socket = client;
+    frame();  // its handlers go in when it starts; only then may the link open
     client->connect();
     return lobby;
   }

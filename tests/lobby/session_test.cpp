@@ -114,35 +114,42 @@ TEST_F(Session, ALogoutThatCannotReachTheServerStillLogsOut) {
 
 TEST_F(Session, TheLobbySocketAnnouncesTheLoggedInAccountOnEveryOpen) {
   connect_lobby_socket();
-  ASSERT_TRUE(run_until([&] { return announcements() >= 2; }, 10));
+  ASSERT_TRUE(run_until_network([&] { return announcements() >= 2; }));
   // Before any login, the account is 0; "open" is raised twice per connection.
   const auto sent = backend_.sent("latest", "onEnterLobby");
   for (const auto& e : sent["events"])
     EXPECT_EQ(e["data"], (nlohmann::json{{"playerId", "0"}, {"profilePic", ""}, {"balance", ""}, {"gameId", ""}}));
   login_demo();
   backend_.drop("latest");
-  ASSERT_TRUE(run_until([&] { return announcements() >= 2; }, 20));
+  ASSERT_TRUE(run_until_network([&] { return announcements() >= 2; }));
   EXPECT_EQ(backend_.sent("latest", "onEnterLobby")["events"][0]["data"]["playerId"], "1");
 }
 
 TEST_F(Session, ForceExitForThisUserAndDeviceClearsTheLogin) {
   connect_lobby_socket();
   login_demo();
-  ASSERT_TRUE(run_until([&] { return announcements() >= 2; }));
+  ASSERT_TRUE(run_until_network([&] { return announcements() >= 2; }));
   const std::string device = GenerateDeviceIdClass::GenerateUniqueIdentifier1();
   const struct {
     const char* email;
     std::string device;
   } ignored[] = {{"VQ1234567891", device}, {"1234567890", "another-device"}, {"", device}};
+  const auto handled = [&] {
+    std::size_t n = 0;
+    for (const auto& line : log_.lines()) n += line == "force exit";
+    return n;
+  };
   for (const auto& c : ignored) {
+    const std::size_t before = handled();
     backend_.push("latest", "OnForceExit", {{"email", c.email}, {"device_id", c.device}});
-    run_for(0.3);
+    ASSERT_TRUE(run_until_network([&] { return handled() > before; })) << c.email;
+    run_for(0.1);
     EXPECT_EQ(active(), "MainScene") << c.email;
     EXPECT_EQ(prefs().get_string("email"), kDemoId) << c.email;
   }
   // Another device logs in to the same account: the server tells this one to leave.
   backend_.post("/api/auth/login", {{"email", "VQ1234567890"}, {"password", kDemoPassword}, {"device_id", "phone-2"}});
-  ASSERT_TRUE(run_until([&] { return active() == "Login"; }, 5));
+  ASSERT_TRUE(run_until_network([&] { return active() == "Login"; }));
   EXPECT_FALSE(prefs().has_key("email"));
   EXPECT_FALSE(onlinechecker::instant->Watching());
   EXPECT_TRUE(state()["logouts"].empty());  // no logout post on this path
@@ -151,9 +158,9 @@ TEST_F(Session, ForceExitForThisUserAndDeviceClearsTheLogin) {
 
 TEST_F(Session, TheServersDisconnectedEventToastsAndQuits) {
   connect_lobby_socket();
-  ASSERT_TRUE(run_until([&] { return announcements() >= 1; }, 10));
+  ASSERT_TRUE(run_until_network([&] { return announcements() >= 1; }));
   backend_.push("latest", "disconnected");
-  ASSERT_TRUE(run_until([&] { return platform_->quit_requested(); }, 5));
+  ASSERT_TRUE(run_until_network([&] { return platform_->quit_requested(); }));
   EXPECT_EQ(platform_->toast_texts(), (std::vector<std::string>{"Disconnected From Server"}));
 }
 
@@ -163,13 +170,13 @@ TEST_F(Session, TheAppGoesFromItsFirstSceneThroughTheLoginToTheLobbyAndBack) {
   ASSERT_TRUE(run_until([&] { return active() == "Login"; }, 1.1));
   EXPECT_GE(engine::Time::time, 1.0);
   // The lobby's handler sits on the kept connection object: announced before any login.
-  ASSERT_TRUE(run_until([&] { return announcements() >= 2; }, 10));
+  ASSERT_TRUE(run_until_network([&] { return announcements() >= 2; }));
   ASSERT_TRUE(run_until([&] { return visible("LoginPanel"); }, 3));
   type_and_login(kDemoId, kDemoPassword);
   ASSERT_TRUE(run_until([&] { return active() == "MainScene"; }));
   backend_.push("latest", "OnForceExit", {{"email", "VQ1234567890"},
                                           {"device_id", GenerateDeviceIdClass::GenerateUniqueIdentifier1()}});
-  ASSERT_TRUE(run_until([&] { return active() == "Login"; }, 5));
+  ASSERT_TRUE(run_until_network([&] { return active() == "Login"; }));
   EXPECT_FALSE(prefs().has_key("email"));
 }
 
