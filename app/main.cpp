@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <utility>
 
 #include "Shared/AppSettings.h"
 #include "engine/console.h"
@@ -29,16 +30,39 @@ std::atomic<bool> g_interrupted{false};
 void on_signal(int) { g_interrupted = true; }
 
 void usage() {
-  std::cout << "usage: vantor [--host URL] [--token N] [--data DIR] [--verbose]\n"
+  std::cout << "usage: vantor [--host URL] [--token N] [--data DIR] [--set NAME=VALUE] [--verbose]\n"
                "  --host URL   API host (env VANTOR_HOST), e.g. http://127.0.0.1:3000 or https://...\n"
                "  --token N    socket access token (env VANTOR_TOKEN)\n"
                "  --data DIR   private data folder (env VANTOR_DATA)\n"
-               "  --verbose    also print the log on stderr (it always goes to DIR/vantor.log)\n";
+               "  --verbose    also print the log on stderr (it always goes to DIR/vantor.log)\n"
+               "  --set NAME=VALUE  one of: profile_url rank_url safe_url shop_url diamond_add_url\n"
+               "               diamond_offer_url payment_url_prefix recovery_host tls_ca_file\n"
+               "               (the panel addresses follow --host unless set)\n";
 }
 
 std::string env_or(const char* name, std::string fallback) {
   const char* v = std::getenv(name);
   return v && *v ? std::string(v) : fallback;
+}
+
+// The address settings a deployment may point elsewhere than the API host.
+bool set_named(Shared::AppSettings& s, std::string_view assignment) {
+  const auto eq = assignment.find('=');
+  if (eq == std::string_view::npos) return false;
+  const std::string_view name = assignment.substr(0, eq);
+  const std::string value(assignment.substr(eq + 1));
+  const std::pair<std::string_view, std::string*> table[] = {
+      {"profile_url", &s.profile_url},     {"rank_url", &s.rank_url},
+      {"safe_url", &s.safe_url},           {"shop_url", &s.shop_url},
+      {"diamond_add_url", &s.diamond_add_url}, {"diamond_offer_url", &s.diamond_offer_url},
+      {"payment_url_prefix", &s.payment_url_prefix}, {"recovery_host", &s.recovery_host},
+      {"tls_ca_file", &s.tls_ca_file}};
+  for (const auto& [key, field] : table)
+    if (key == name) {
+      *field = value;
+      return true;
+    }
+  return false;
 }
 
 struct Options {
@@ -67,6 +91,14 @@ Options parse(int argc, char** argv, Shared::AppSettings& s) {
     else if (a.starts_with("--token")) value(s.access_token);
     else if (a.starts_with("--data")) value(s.data_folder);
     else if (a == "--verbose") o.verbose = true;
+    else if (a.starts_with("--set")) {
+      std::string assignment;
+      value(assignment);
+      if (o.ok && !set_named(s, assignment)) {
+        std::cerr << "unknown setting in --set " << assignment << "\n";
+        o.ok = false;
+      }
+    }
     else {
       if (a != "--help" && a != "-h") std::cerr << "unknown option " << a << "\n";
       o.ok = false;
