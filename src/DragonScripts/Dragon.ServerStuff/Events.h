@@ -2,27 +2,10 @@
 #pragma once
 #include <string>
 
+#include "Shared/RoomEvents.h"
+
 namespace Dragon::Utility {
 
-struct Events {
-  static inline const std::string OnChipMove = "OnChipMove";
-  static inline const std::string OnTest = "test";
-  static inline const std::string OnPlayerExit = "OnPlayerExit";
-  static inline const std::string OnJoinRoom = "OnJoinRoom";
-  static inline const std::string OnTimeUp = "OnTimeUp";
-  static inline const std::string OnWait = "OnWait";
-  static inline const std::string OnTimerStart = "OnTimerStart";
-  static inline const std::string OnDrawCompleted = "OnDrawCompleted";
-  static inline const std::string RegisterPlayer = "RegisterPlayer";
-  static inline const std::string OnGameStart = "OnGameStart";
-  static inline const std::string OnAddNewPlayer = "OnAddNewPlayer";
-  static inline const std::string OnCurrentTimer = "OnCurrentTimer";
-  static inline const std::string OnBetsPlaced = "OnBetsPlaced";
-  static inline const std::string OnWinNo = "OnWinNo";
-  static inline const std::string OnBotsData = "OnBotsData";
-  static inline const std::string OnPlayerWin = "OnPlayerWin";
-  static inline const std::string onleaveRoom = "onleaveRoom";
-  static inline const std::string OnHistoryRecord = "OnHistoryRecord";
-};
+struct Events : Shared::RoomEvents {};
 
 }  // namespace Dragon::Utility

@@ -2,27 +2,12 @@
 #pragma once
 #include <string>
 
+#include "Shared/RoomEvents.h"
+
 namespace Roulette::Utility {
 
-struct Events {
+struct Events : Shared::RoomEvents {
   static inline const std::string IS_INVALID_USER = "401";
-  static inline const std::string OnChipMove = "OnChipMove";
-  static inline const std::string OnTest = "test";
-  static inline const std::string OnPlayerExit = "OnPlayerExit";
-  static inline const std::string OnJoinRoom = "OnJoinRoom";
-  static inline const std::string OnTimeUp = "OnTimeUp";
-  static inline const std::string OnWait = "OnWait";
-  static inline const std::string OnTimerStart = "OnTimerStart";
-  static inline const std::string OnDrawCompleted = "OnDrawCompleted";
-  static inline const std::string RegisterPlayer = "RegisterPlayer";
-  static inline const std::string OnGameStart = "OnGameStart";
-  static inline const std::string OnAddNewPlayer = "OnAddNewPlayer";
-  static inline const std::string OnCurrentTimer = "OnCurrentTimer";
-  static inline const std::string OnWinNo = "OnWinNo";
-  static inline const std::string OnBotsData = "OnBotsData";
-  static inline const std::string OnPlayerWin = "OnPlayerWin";
-  static inline const std::string onleaveRoom = "onleaveRoom";
-  static inline const std::string OnHistoryRecord = "OnHistoryRecord";
   static constexpr const char* OnBetsPlaced = "OnBetsPlaced";
   static constexpr const char* OnWinAmount = "OnWinAmount";
   static constexpr const char* OnTakeAmount = "OnTakeAmount";
