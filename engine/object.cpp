@@ -112,14 +112,7 @@ void GameObject::propagate_active(bool was_active) {
     return;
   }
   // Deactivation: every enabled component below goes quiet and loses its routines.
-  for (std::size_t i = 0; i < components_.size(); ++i) {
-    Component* c = components_[i].get();
-    world().stop_routines_of(c);
-    if (c->enabled_called_) {
-      c->enabled_called_ = false;
-      guarded("OnDisable", [c] { c->OnDisable(); });
-    }
-  }
+  for (std::size_t i = 0; i < components_.size(); ++i) quiet_component(components_[i].get());
   for (std::size_t i = 0; i < children_.size(); ++i)
     if (children_[i]->active_self_) children_[i]->propagate_active(true);
 }
@@ -132,24 +125,26 @@ void GameObject::wake_recursive() {
 
 void GameObject::teardown_recursive() {
   destroy_pending_ = true;
-  for (std::size_t i = 0; i < components_.size(); ++i) {
-    Component* c = components_[i].get();
-    world().stop_routines_of(c);
-    if (c->enabled_called_) {
-      c->enabled_called_ = false;
-      guarded("OnDisable", [c] { c->OnDisable(); });
-    }
-  }
-  for (std::size_t i = 0; i < components_.size(); ++i) {
-    Component* c = components_[i].get();
-    if (c->destroyed_) continue;
-    c->destroyed_ = true;
-    if (c->awoken_) guarded("OnDestroy", [c] { c->OnDestroy(); });
-    world().stop_routines_of(c);
-    c->alive_.reset();
-  }
+  for (std::size_t i = 0; i < components_.size(); ++i) quiet_component(components_[i].get());
+  for (std::size_t i = 0; i < components_.size(); ++i) destroy_component(components_[i].get());
   for (std::size_t i = 0; i < children_.size(); ++i) children_[i]->teardown_recursive();
   alive_.reset();
+}
+
+void GameObject::quiet_component(Component* c) {
+  world().stop_routines_of(c);
+  if (c->enabled_called_) {
+    c->enabled_called_ = false;
+    guarded("OnDisable", [c] { c->OnDisable(); });
+  }
+}
+
+void GameObject::destroy_component(Component* c) {
+  if (c->destroyed_) return;
+  c->destroyed_ = true;
+  if (c->awoken_) guarded("OnDestroy", [c] { c->OnDestroy(); });
+  world().stop_routines_of(c);  // OnDestroy may have started one
+  c->alive_.reset();
 }
 
 void GameObject::mark_destroy_pending() {

@@ -115,6 +115,8 @@ class GameObject {
   void teardown_recursive();           // OnDisable + OnDestroy, routines stopped
   void mark_destroy_pending();
   static void wake_component(Component* c);
+  static void quiet_component(Component* c);    // routines stopped, OnDisable if enabled
+  static void destroy_component(Component* c);  // OnDestroy once, then reads as gone
 
   std::string name_;
   bool active_self_ = true;

@@ -329,15 +329,8 @@ void World::apply_deferred() {
     Component* comp = c.get();
     if (!comp) continue;
     GameObject* o = comp->gameObject();
-    stop_routines_of(comp);
-    if (comp->enabled_called_) {
-      comp->enabled_called_ = false;
-      guarded("OnDisable", [comp] { comp->OnDisable(); });
-    }
-    if (!comp->destroyed_) {
-      comp->destroyed_ = true;
-      if (comp->awoken_) guarded("OnDestroy", [comp] { comp->OnDestroy(); });
-    }
+    GameObject::quiet_component(comp);
+    GameObject::destroy_component(comp);
     std::erase_if(o->components_, [comp](auto& p) { return p.get() == comp; });
   }
   destroy_components_.clear();
