@@ -8,18 +8,6 @@
 #include "scenes/scene_kit.h"
 
 namespace scenes {
-namespace {
-
-// Children not on their way out: the rows of an earlier list go at the end of the frame.
-std::size_t live_children(const engine::GameObject* parent) {
-  std::size_t n = 0;
-  if (parent)
-    for (const auto& c : parent->children()) n += c->destroy_pending() ? 0 : 1;
-  return n;
-}
-
-}  // namespace
-
 void build_diamond_panel(engine::GameObject* panel) {
   auto* s = panel->parent()->AddComponent<DiamondOffer>();
   s->SafePanel = panel;

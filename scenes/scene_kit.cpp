@@ -68,4 +68,11 @@ engine::InputField* input(engine::GameObject* parent, const std::string& name, c
   return f;
 }
 
+std::size_t live_children(const engine::GameObject* parent) {
+  std::size_t n = 0;
+  if (parent)
+    for (const auto& c : parent->children()) n += c->destroy_pending() ? 0 : 1;
+  return n;
+}
+
 }  // namespace scenes

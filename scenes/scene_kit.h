@@ -31,6 +31,8 @@ engine::Image* image(engine::GameObject* parent, const std::string& name, const 
 // A button with an image and a child "Label" text; on_click runs on each click.
 engine::Button* button(engine::GameObject* parent, const std::string& name, const std::string& label, Box box,
                        std::function<void()> on_click = {});
+// Children not on their way out: the rows of an earlier list go at the end of the frame.
+std::size_t live_children(const engine::GameObject* parent);
 // An input field with a child "Placeholder" text.
 engine::InputField* input(engine::GameObject* parent, const std::string& name, const std::string& placeholder,
                           Box box, engine::ContentType type = engine::ContentType::Standard, int limit = 0);
