@@ -6,8 +6,8 @@
 
 #include "engine/prefs.h"
 #include "engine/temp_folder.h"
-#include "last_round_holders.h"
-#include "savebinary.h"
+#include "Shared/last_round_holders.h"
+#include "Shared/savebinary.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "LobbyScripts/PanelOpeners.h"
 #include "LobbyScripts/PanelPost.h"
 #include "LobbyScripts/ServerNumber.h"
-#include "Screen.h"
+#include "Common/Screen.h"
 #include "Shared/AndroidToastMsg.h"
 #include "Shared/GetObjectOfType.h"
 #include "engine/log.h"

@@ -1,4 +1,4 @@
-#include "savebinary.h"
+#include "Shared/savebinary.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -12,8 +12,8 @@
 #include "engine/nrbf.h"
 #include "engine/prefs.h"
 #include "engine/temp_folder.h"
-#include "last_round_holders.h"
-#include "readfrombinary.h"
+#include "Shared/last_round_holders.h"
+#include "Shared/readfrombinary.h"
 
 namespace {
 
