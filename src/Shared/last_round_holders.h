@@ -84,6 +84,16 @@ struct Sevenuplast {
   static inline std::int32_t winbalance = 0;
 };
 
+// Which save files were read back in this run: the Fun Target and Triple Chance loads set
+// theirs; nothing reads them yet.
+struct lastrecord {
+  static inline bool funtargetlas = false;
+  static inline bool Triplelas = false;
+  static inline bool Roulettelas = false;
+  static inline bool andarlas = false;
+  static inline bool sevenlas = false;
+};
+
 // ---- in memory only, never written to a file
 
 struct withingame {

@@ -1,7 +1,9 @@
 // The records of the last-round save files, one per game; members in file order.
 // Plain values; built and read by savebinary on the main thread.
 #pragma once
+#include <algorithm>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -9,6 +11,12 @@
 struct PlayerData {
   std::vector<std::int32_t> funtarget_previous;  // 10 when written; never more on load
   std::int32_t funtargetwinning = 0;
+
+  PlayerData() = default;
+  // Takes as many stakes as given, up to the ten digits; the rest stay 0.
+  PlayerData(std::span<const std::int32_t> stakes, std::int32_t win) : funtarget_previous(10, 0), funtargetwinning(win) {
+    std::copy_n(stakes.begin(), std::min<std::size_t>(stakes.size(), 10), funtarget_previous.begin());
+  }
 };
 
 // Triple Chance.

@@ -175,6 +175,7 @@ std::optional<PlayerData> savebinary::LoadPlayerfuntarget() {
     return std::nullopt;
   }
   readfrombinary::funtarget(d.funtarget_previous, d.funtargetwinning);
+  lastrecord::funtargetlas = true;
   return d;
 }
 
@@ -230,6 +231,7 @@ std::optional<TriplefunData> savebinary::LoadPlayertriple() {
     readfrombinary::triplefun(0, std::vector<std::int32_t>(10, 0), std::vector<std::int32_t>(100, 0),
                               {}, {}, d.deviceid);
   }
+  lastrecord::Triplelas = true;
   return d;
 }
 

@@ -119,6 +119,7 @@ void reset_holders() {
                             0, 0, 0);
   Andarwithin::deviceid.clear();
   Sevenuplast::winbalance = 0;
+  lastrecord::funtargetlas = lastrecord::Triplelas = false;
 }
 
 class LastRoundFiles : public ::testing::Test {
@@ -412,6 +413,46 @@ TEST_F(LastRoundFiles, MissingFilesLogThePathAndReturnNone) {
   for (const char* name : {"funtarget.nms", "0123456789Triplefun.nms", "roulette.nms", "andar.nms",
                            "seven.nms"})
     EXPECT_TRUE(log.contains("SaveFileNOtFOund in " + (tmp_ / name).string())) << name;
+}
+
+// Only a file that was read back marks its game; a missing or bad one leaves the mark alone.
+TEST_F(LastRoundFiles, LoadsMarkTheFunTargetAndTripleRecords) {
+  EXPECT_FALSE(savebinary::LoadPlayerfuntarget());
+  EXPECT_FALSE(savebinary::LoadPlayertriple());
+  EXPECT_FALSE(lastrecord::funtargetlas);
+  EXPECT_FALSE(lastrecord::Triplelas);
+  ASSERT_TRUE(engine::write_file_atomic(tmp_ / "funtarget.nms", header + library));
+  EXPECT_FALSE(savebinary::LoadPlayerfuntarget());
+  EXPECT_FALSE(lastrecord::funtargetlas);
+  ASSERT_TRUE(savebinary::savefunctionfuntarget());
+  ASSERT_TRUE(savebinary::savefunctiontriple());
+  ASSERT_TRUE(savebinary::LoadPlayerfuntarget());
+  ASSERT_TRUE(savebinary::LoadPlayertriple());
+  EXPECT_TRUE(lastrecord::funtargetlas);
+  EXPECT_TRUE(lastrecord::Triplelas);
+  // Another login's Triple Chance file is still a record read back.
+  lastrecord::Triplelas = false;
+  Triplelast::playerid = "9999999999";
+  ASSERT_TRUE(savebinary::savefunctiontriple());
+  ASSERT_TRUE(savebinary::LoadPlayertriple());
+  EXPECT_TRUE(lastrecord::Triplelas);
+}
+
+TEST(PlayerDataRecord, TakesUpToTenStakesAndTheWin) {
+  const std::vector<std::int32_t> three{1, 2, 3}, twelve(12, 9);
+  const struct {
+    std::span<const std::int32_t> stakes;
+    std::vector<std::int32_t> kept;
+  } cases[] = {
+      {three, {1, 2, 3, 0, 0, 0, 0, 0, 0, 0}},
+      {twelve, std::vector<std::int32_t>(10, 9)},
+      {{}, std::vector<std::int32_t>(10, 0)},
+  };
+  for (const auto& c : cases) {
+    const PlayerData d(c.stakes, 40);
+    EXPECT_EQ(d.funtarget_previous, c.kept);
+    EXPECT_EQ(d.funtargetwinning, 40);
+  }
 }
 
 TEST_F(LastRoundFiles, FileOfAnotherGameRestoresNothing) {
