@@ -120,7 +120,7 @@ class Writer {
     i32(-1);  // header id
     i32(1);
     i32(0);
-    const std::int32_t root_id = number(root.get());
+    const std::int32_t root_id = look_up(root.get()).first;
     write_object(*root, root_id);
     while (!queue_.empty() && error_.empty()) {
       const Object* next = queue_.front();
@@ -154,16 +154,25 @@ class Writer {
     if (error_.empty()) error_ = std::move(message);
   }
 
-  std::int32_t number(const Object* o) {
-    const std::int32_t id = next_id_++;
-    ids_.insert(o, static_cast<std::uint32_t>(id));
-    return id;
+  // The BinaryFormatter's numbering: every look-up takes the next id, unless it is of the
+  // object looked up just before; an object met before keeps its first id, so the one
+  // taken stays unused and a stream's ids can have gaps. Second: true when new.
+  std::pair<std::int32_t, bool> look_up(const Object* o) {
+    if (o == previous_) return {previous_id_, false};
+    const std::int32_t taken = next_id_++;
+    const std::uint32_t known = ids_.find(o);
+    const bool fresh = known == FlatMap<const Object*>::none;
+    if (fresh) ids_.insert(o, static_cast<std::uint32_t>(taken));
+    previous_ = o;
+    previous_id_ = fresh ? taken : static_cast<std::int32_t>(known);
+    return {previous_id_, fresh};
   }
 
   std::int32_t library_id(const std::string& name) {
     auto it = libraries_.find(name);
     if (it != libraries_.end()) return it->second;
     const std::int32_t id = next_id_++;
+    previous_ = nullptr;  // the library's name was the last thing looked up
     libraries_.emplace(name, id);
     u8(BinaryLibrary);
     i32(id);
@@ -232,13 +241,12 @@ class Writer {
 
   // A string is written where it is first met; any other object is queued and referred to.
   void object_slot(const ObjectPtr& o) {
-    const std::uint32_t known = ids_.find(o.get());
-    if (known != FlatMap<const Object*>::none) {
+    const auto [id, fresh] = look_up(o.get());
+    if (!fresh) {
       u8(MemberReference);
-      i32(static_cast<std::int32_t>(known));
+      i32(id);
       return;
     }
-    const std::int32_t id = number(o.get());
     if (const auto* s = o->string()) {
       u8(BinaryObjectString);
       i32(id);
@@ -267,11 +275,46 @@ class Writer {
     }
   }
 
+  static bool same_members(const ClassMeta& a, const ClassMeta& b) {
+    if (a.member_names != b.member_names || a.member_types.size() != b.member_types.size()) return false;
+    for (std::size_t i = 0; i < a.member_types.size(); ++i) {
+      const MemberType& x = a.member_types[i];
+      const MemberType& y = b.member_types[i];
+      if (x.kind != y.kind || x.primitive != y.primitive || x.class_name != y.class_name || x.library != y.library)
+        return false;
+    }
+    return true;
+  }
+
+  // The id of the first object of this class in the stream, or 0 when this object is the
+  // first and carries the description.
+  std::int32_t described_by(const ClassMeta& m, std::int32_t id) {
+    if (auto it = by_meta_.find(&m); it != by_meta_.end()) return it->second;
+    std::string key = m.name;
+    key.push_back('\0');
+    key += m.library;
+    auto [it, fresh] = by_name_.try_emplace(std::move(key), &m, id);
+    if (fresh) {
+      by_meta_.emplace(&m, id);
+      return 0;
+    }
+    if (!same_members(*it->second.first, m)) return 0;  // not one class: described again
+    by_meta_.emplace(&m, it->second.second);
+    return it->second.second;
+  }
+
   void write_class(const ClassObject& c, std::int32_t id) {
     if (!c.meta) return fail("class object without a description");
     const ClassMeta& m = *c.meta;
     if (m.member_names.size() != m.member_types.size() || m.member_names.size() != c.values.size())
       return fail("class " + m.name + ": members and values do not match");
+    // Later objects of a class already described refer to the first one's description.
+    if (const std::int32_t first = described_by(m, id); first != 0) {
+      u8(ClassWithId);
+      i32(id);
+      i32(first);
+      return write_values(c);
+    }
     // Libraries are numbered and written before the record that names them.
     std::vector<std::int32_t> member_libraries(m.member_types.size(), 0);
     for (std::size_t i = 0; i < m.member_types.size(); ++i)
@@ -302,6 +345,11 @@ class Writer {
       }
     }
     if (!system) i32(library);
+    write_values(c);
+  }
+
+  void write_values(const ClassObject& c) {
+    const ClassMeta& m = *c.meta;
     for (std::size_t i = 0; i < c.values.size(); ++i) {
       const Value& v = c.values[i];
       if (!fits(m.member_types[i], v))
@@ -325,7 +373,11 @@ class Writer {
   std::string out_;
   std::string error_;
   std::int32_t next_id_ = 1;
+  const Object* previous_ = nullptr;  // the object looked up last, and its id
+  std::int32_t previous_id_ = 0;
   FlatMap<const Object*> ids_;
+  std::unordered_map<const ClassMeta*, std::int32_t> by_meta_;
+  std::unordered_map<std::string, std::pair<const ClassMeta*, std::int32_t>> by_name_;
   std::unordered_map<std::string, std::int32_t> libraries_;
   std::deque<const Object*> queue_;
 };
@@ -741,6 +793,9 @@ class Reader {
     std::vector<std::uint32_t> fill(first.begin(), first.end() - 1);
     for (const auto& e : edges_) to[fill[e.first]++] = e.second;
     std::vector<std::uint8_t> state(n, 0);  // 1 on the path, 2 done
+    // Records below each object, counting references too: a chain of arrays that refer
+    // to each other nests as deep as inline records would, and is held to the same bound.
+    std::vector<std::uint32_t> height(n, 0);
     std::vector<std::pair<std::uint32_t, std::uint32_t>> stack;
     for (std::uint32_t start = 0; start < n; ++start) {
       if (state[start] != 0 || first[start] == first[start + 1]) continue;
@@ -751,6 +806,9 @@ class Reader {
         const std::uint32_t next = stack.back().second;
         if (next == first[at + 1]) {
           state[at] = 2;
+          for (std::uint32_t e = first[at]; e < first[at + 1]; ++e)
+            height[at] = std::max(height[at], height[to[e]] + 1);
+          if (height[at] > limits_.max_depth) return fail("records nested too deep by reference");
           stack.pop_back();
           continue;
         }
@@ -758,6 +816,7 @@ class Reader {
         const std::uint32_t t = to[next];
         if (state[t] == 1) return fail("objects refer to each other in a cycle");
         if (state[t] == 0) {
+          if (stack.size() > limits_.max_depth) return fail("records nested too deep by reference");
           state[t] = 1;
           stack.emplace_back(t, first[t]);
         }
@@ -831,6 +890,40 @@ std::optional<std::int32_t> Primitive::as_int32() const {
   return static_cast<std::int32_t>(static_cast<std::uint32_t>(bits));
 }
 
+namespace {
+
+// The objects whose last owner went while an outer release runs; that release frees them
+// one after the other, so the stack stays flat whatever the graph's depth.
+thread_local std::vector<ObjectPtr>* t_releasing = nullptr;
+
+void release(ObjectPtr o) {
+  if (!o || o.use_count() > 1) return;  // someone else still holds it: nothing is freed
+  if (t_releasing != nullptr) {
+    t_releasing->push_back(std::move(o));
+    return;
+  }
+  std::vector<ObjectPtr> pending;
+  t_releasing = &pending;
+  pending.push_back(std::move(o));
+  while (!pending.empty()) {
+    ObjectPtr next = std::move(pending.back());
+    pending.pop_back();
+    next.reset();  // its own slots add what they held to `pending`
+  }
+  t_releasing = nullptr;
+}
+
+}  // namespace
+
+Value::~Value() {
+  if (auto* o = std::get_if<ObjectPtr>(&v_)) release(std::move(*o));
+}
+
+Value& Value::operator=(Value other) noexcept {
+  v_.swap(other.v_);  // the old content goes with `other`, through the same release
+  return *this;
+}
+
 bool Value::is_null() const {
   if (std::holds_alternative<std::monostate>(v_)) return true;
   const auto* o = std::get_if<ObjectPtr>(&v_);
@@ -864,6 +957,8 @@ std::optional<std::vector<std::int32_t>> PrimitiveArray::int32s() const {
 }
 
 ObjectPtr make_string(std::string text) {
+  static const ObjectPtr empty = std::make_shared<const Object>(Object{std::string()});
+  if (text.empty()) return empty;
   auto o = std::make_shared<Object>();
   o->body = std::move(text);
   return o;

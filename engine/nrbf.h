@@ -47,6 +47,12 @@ class Value {
   Value() = default;
   Value(Primitive p) : v_(p) {}                 // NOLINT: implicit on purpose
   Value(ObjectPtr o) : v_(std::move(o)) {}      // NOLINT
+  Value(const Value&) = default;
+  Value(Value&&) noexcept = default;
+  Value& operator=(Value other) noexcept;
+  // Frees what only this slot held in one loop, never one call deeper per link, so a
+  // long chain of objects cannot run the stack out.
+  ~Value();
   bool is_null() const;
   const Primitive* primitive() const { return std::get_if<Primitive>(&v_); }
   const Object* object() const;
@@ -113,6 +119,8 @@ struct Object {
   const ClassObject* class_object() const { return std::get_if<ClassObject>(&body); }
 };
 
+// Every empty text is one object, as the runtime's one empty string is, so a writer refers
+// back to the first "" of a stream as the BinaryFormatter does.
 ObjectPtr make_string(std::string text);
 
 // The class names of the generic lists as the .NET runtime names them.
@@ -154,7 +162,7 @@ struct WriteResult {
 WriteResult write(const ObjectPtr& root);
 
 struct ReadLimits {
-  std::size_t max_depth = 32;                // nesting of inline records
+  std::size_t max_depth = 32;                // nesting of records, inline or by reference
   std::size_t max_array_length = 1u << 16;   // entries in one array
   std::size_t max_total_entries = 1u << 18;  // array entries and members in one stream
 };

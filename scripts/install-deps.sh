@@ -9,6 +9,7 @@ packages=(
   nlohmann-json3-dev libboost-dev libssl-dev libcurl4-openssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
+  mono-runtime mono-mcs
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -17,21 +17,16 @@ namespace {
 
 constexpr std::string_view slashes = "///////////////////////////////////";
 
-// A file is outside input: lists never hold more than a table could have.
-constexpr std::size_t max_roulette_entries = 256;
-constexpr std::size_t max_triple_entries = 1000;
+// A file is outside input, but a round's lists grow by one entry per chip placed and a
+// load appends to what the holder has, so they may hold thousands; the reader's own limits
+// bound the rest.
+constexpr std::size_t max_list_entries = 16384;
 
 std::string stored_email() { return engine::Preferences::instance().get_string("email", ""); }
 
 bool ten_digits(std::string_view id) {
   return id.size() == 10 &&
          std::all_of(id.begin(), id.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
-// An empty id is written as none, which is what a holder that was never filled holds.
-std::optional<std::string_view> text_or_null(const std::string& s) {
-  if (s.empty()) return std::nullopt;
-  return s;
 }
 
 // The value list of a record has one entry per key; a missing value counts as no stake.
@@ -86,7 +81,7 @@ std::optional<RouletteData> decode_roulette_record(std::string_view bytes, const
   auto r = open_record(bytes, "RouletteData", source);
   if (!r) return std::nullopt;
   RouletteData d;
-  const std::size_t n = max_roulette_entries;
+  const std::size_t n = max_list_entries;
   d.winvalue = r->int32("winvalue");
   d.Straightstore = r->int32_list("Straightstore", n);
   d.Straightvaluestore = r->int32_list("Straightvaluestore", n);
@@ -193,7 +188,7 @@ bool savebinary::savefunctiontriple() {
                     .int32_array("doublebetdata", Triplelast::doublebet)
                     .int32_list("triplebetdata", Triplelast::triplebet)
                     .int32_list("triplevaldata", values_for(Triplelast::triplebet.size(), Triplelast::tripleval))
-                    .string("deviceid", text_or_null(Triplelast::playerid))
+                    .string("deviceid", Triplelast::playerid)
                     .build();
   return save(*path, record);
 }
@@ -212,8 +207,8 @@ std::optional<TriplefunData> savebinary::LoadPlayertriple() {
   d.winamount = r->int32("winamount");
   d.singlebetdata = r->int32_array("singlebetdata", Triplelast::singlebet.size());
   d.doublebetdata = r->int32_array("doublebetdata", Triplelast::doublebet.size());
-  d.triplebetdata = r->int32_list("triplebetdata", max_triple_entries);
-  d.triplevaldata = r->int32_list("triplevaldata", max_triple_entries);
+  d.triplebetdata = r->int32_list("triplebetdata", max_list_entries);
+  d.triplevaldata = r->int32_list("triplevaldata", max_list_entries);
   d.deviceid = r->string("deviceid").value_or("");
   std::string error = r->error();
   if (error.empty() && d.triplebetdata.size() != d.triplevaldata.size())
@@ -265,7 +260,7 @@ std::string savebinary::encoderoulette() {
           .int32("evenstore", R::even)
           .int32("oddstore", R::odd)
           .int32("totalstore", R::totalbets)
-          .string("iddetails", text_or_null(R::deviceid))
+          .string("iddetails", R::deviceid)
           .int32("addedinfile", R::addedinfile)
           .int32("roundstore", R::round)
           .build();
@@ -312,7 +307,7 @@ bool savebinary::LoadPlayerroulette() {
 bool savebinary::savefunctionandar() {
   using L = AndarBaharlast;
   auto record = nrbf::ClassBuilder("Andarbets", std::string(library))
-                    .string("devicedetails", text_or_null(Andarwithin::deviceid))
+                    .string("devicedetails", Andarwithin::deviceid)
                     .int32("winamount", L::winamount)
                     .int32("A_binary", L::A)
                     .int32("twob_binary", L::twob)

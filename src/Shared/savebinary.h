@@ -36,7 +36,8 @@ class savebinary {
   static std::string encoderoulette();
   static bool decoderoulette(std::string_view bytes, const std::string& source);
 
-  // The library name in every file's library record.
+  // The library name in every file's library record: the phone app's own, so that each
+  // side's standard reader finds the record classes in the app's library.
   static constexpr std::string_view library =
-      "Vantor, Version=1.0.0.0, Culture=neutral, PublicKeyToken=null";
+      "Assembly-CSharp, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null";
 };

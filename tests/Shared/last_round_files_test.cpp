@@ -62,7 +62,7 @@ std::string ints(const std::vector<std::int32_t>& v) {
 
 const std::string header = hex("00 01000000 ffffffff 01000000 00000000");
 const std::string library =
-    hex("0c 02000000") + lp(0x3d, "Vantor, Version=1.0.0.0, Culture=neutral, PublicKeyToken=null");
+    hex("0c 02000000") + lp(0x46, "Assembly-CSharp, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null");
 const std::string int_list = lp(0x7e,
     "System.Collections.Generic.List`1[[System.Int32, mscorlib, Version=4.0.0.0, "
     "Culture=neutral, PublicKeyToken=b77a5c561934e089]]");
@@ -76,6 +76,11 @@ std::string list_record(std::int32_t id, const std::string& cls, bool strings,
   return hex("04") + i32(id) + cls + i32(3) + lp(6, "_items") + lp(5, "_size") +
          lp(8, "_version") + (strings ? hex("06 00 00 08 08") : hex("07 00 00 08 08 08")) +
          hex("09") + i32(items_id) + i32(size) + i32(size);
+}
+
+// A later List<T> of a class already described: its id, the first list's id, its items.
+std::string list_with_id(std::int32_t id, std::int32_t first, std::int32_t items_id, std::int32_t size) {
+  return hex("01") + i32(id) + i32(first) + hex("09") + i32(items_id) + i32(size) + i32(size);
 }
 
 std::string int_array(std::int32_t id, const std::vector<std::int32_t>& v) {
@@ -181,7 +186,7 @@ TEST_F(LastRoundFiles, TripleChanceFileBytesAndRestore) {
       i32(50) + hex("09 03000000 09 04000000 09 05000000 09 06000000") + hex("06 07000000") +
       lp(10, "0123456789") +
       int_array(3, zeros_with(10, 1, 10)) + int_array(4, zeros_with(100, 23, 20)) +
-      list_record(5, int_list, false, 8, 1) + list_record(6, int_list, false, 9, 1) +
+      list_record(5, int_list, false, 8, 1) + list_with_id(6, 5, 9, 1) +
       int_array(8, {123, 0, 0, 0}) + int_array(9, {30, 0, 0, 0}) + hex("0b");
   EXPECT_EQ(file_bytes(tmp_ / "0123456789Triplefun.nms"), expected);
 
@@ -218,9 +223,10 @@ void fill_roulette() {
 TEST_F(LastRoundFiles, RouletteFileBytes) {
   fill_roulette();
   ASSERT_TRUE(savebinary::savefunctionroulette());
-  // Lists 3 to 12 in member order, the id string 13, the lists' items 14 to 21 (the empty
-  // lists of one type share the runtime's empty array: 18 and 19) and the two bet keys 22
-  // and 23 inside their item arrays.
+  // Lists 3 to 12 in member order (each list after the first of its type refers to that
+  // one's description), the id string 13, the lists' items 14 to 21 (the empty lists of one
+  // type share the runtime's empty array, 18 and 19; looking them up again takes ids 22 and
+  // 23, left unused) and the two bet keys 24 and 25 inside their item arrays.
   const std::string expected =
       header + library + hex("05 01000000") + lp(12, "RouletteData") + hex("1b000000") +
       lp(8, "winvalue") + lp(13, "Straightstore") + lp(18, "Straightvaluestore") +
@@ -240,15 +246,14 @@ TEST_F(LastRoundFiles, RouletteFileBytes) {
       hex("09 08000000 09 09000000 09 0a000000 09 0b000000 09 0c000000") +
       ints({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 99}) + hex("06 0d000000") +
       lp(10, "0123456789") + i32(3) + i32(77) +
-      list_record(3, int_list, false, 14, 1) + list_record(4, int_list, false, 15, 1) +
-      list_record(5, string_list, true, 16, 1) + list_record(6, int_list, false, 17, 1) +
-      list_record(7, string_list, true, 18, 0) + list_record(8, int_list, false, 19, 0) +
-      list_record(9, string_list, true, 20, 1) + list_record(10, int_list, false, 21, 1) +
-      list_record(11, string_list, true, 18, 0) + list_record(12, int_list, false, 19, 0) +
+      list_record(3, int_list, false, 14, 1) + list_with_id(4, 3, 15, 1) +
+      list_record(5, string_list, true, 16, 1) + list_with_id(6, 3, 17, 1) +
+      list_with_id(7, 5, 18, 0) + list_with_id(8, 3, 19, 0) + list_with_id(9, 5, 20, 1) +
+      list_with_id(10, 3, 21, 1) + list_with_id(11, 5, 18, 0) + list_with_id(12, 3, 19, 0) +
       int_array(14, {37, 0, 0, 0}) + int_array(15, {10, 0, 0, 0}) +
-      hex("11 10000000 04000000 06 16000000") + lp(3, "1_2") + hex("0d 03") +
+      hex("11 10000000 04000000 06 18000000") + lp(3, "1_2") + hex("0d 03") +
       int_array(17, {20, 0, 0, 0}) + hex("11 12000000 00000000") + int_array(19, {}) +
-      hex("11 14000000 04000000 06 17000000") + lp(7, "1_2_4_5") + hex("0d 03") +
+      hex("11 14000000 04000000 06 19000000") + lp(7, "1_2_4_5") + hex("0d 03") +
       int_array(21, {40, 0, 0, 0}) + hex("0b");
   EXPECT_EQ(file_bytes(tmp_ / "roulette.nms"), expected);
 }

@@ -55,7 +55,7 @@ nrbf::ObjectPtr sample() {
 }
 
 std::string list_header(std::int32_t id, std::string_view cls, std::string_view items_type) {
-  return hex("04") + hex(id == 4 ? "04000000" : "06000000") + lps(cls) + hex("03000000") +
+  return hex("04") + std::string(1, static_cast<char>(id)) + hex("000000") + lps(cls) + hex("03000000") +
          lps("_items") + lps("_size") + lps("_version") + hex(items_type);
 }
 
@@ -130,6 +130,47 @@ TEST(Nrbf, SharedObjectIsWrittenOnceAndReferredTo) {
                                hex("02000000") + hex("06 03000000") + lps("same") +
                                hex("09 03000000") + hex("0b");
   EXPECT_EQ(w.bytes, expected);
+}
+
+// Repeats as the BinaryFormatter meets them: a later object of a described class refers to
+// that description (ClassWithId); the one empty text is written once, as a string, and then
+// referred to; looking up a known object takes an id unless it was the last one looked up.
+TEST(Nrbf, WriterNumbersRepeatedObjectsAsTheBinaryFormatter) {
+  const std::vector<std::int32_t> none, four{4};
+  const std::vector<std::string> no_texts;
+  auto root = nrbf::ClassBuilder("C", "L")
+                  .int32_list("a", none)
+                  .string_list("b", no_texts)
+                  .int32_list("c", none)
+                  .string("d", "")
+                  .string("e", "")
+                  .int32_list("f", four)
+                  .build();
+  const nrbf::WriteResult w = nrbf::write(root);
+  ASSERT_TRUE(w.ok()) << w.error;
+  // Root 1, library 2, lists 3 to 5, "" 6 (e is the same object, looked up just before),
+  // list 7; then the items: the empty arrays 8 and 9, c's look-up of 8 takes 10, f's 11.
+  const std::string expected =
+      header + hex("0c 02000000") + lps("L") + hex("05 01000000") + lps("C") + hex("06000000") +
+      lps("a") + lps("b") + lps("c") + lps("d") + lps("e") + lps("f") + hex("03 03 03 01 01 03") +
+      lps(nrbf::int32_list_class) + lps(nrbf::string_list_class) + lps(nrbf::int32_list_class) +
+      lps(nrbf::int32_list_class) + hex("02000000") +
+      hex("09 03000000 09 04000000 09 05000000 06 06000000 00 09 06000000 09 07000000") +
+      list_header(3, nrbf::int32_list_class, "07 00 00 08 08 08") + hex("09 08000000 00000000 00000000") +
+      list_header(4, nrbf::string_list_class, "06 00 00 08 08") + hex("09 09000000 00000000 00000000") +
+      hex("01 05000000 03000000 09 08000000 00000000 00000000") +
+      hex("01 07000000 03000000 09 0b000000 01000000 01000000") +
+      hex("0f 08000000 00000000 08") + hex("11 09000000 00000000") +
+      hex("0f 0b000000 04000000 08 04000000 00000000 00000000 00000000") + hex("0b");
+  EXPECT_EQ(w.bytes, expected);
+  const nrbf::ReadResult r = nrbf::read(w.bytes);
+  ASSERT_TRUE(r.ok()) << r.error;
+  nrbf::ClassReader c(r.root, "C");
+  EXPECT_EQ(c.string("d"), "");
+  EXPECT_EQ(c.string("e"), "");
+  EXPECT_EQ(c.int32_list("f", 4), four);
+  EXPECT_TRUE(c.int32_list("c", 4).empty());
+  EXPECT_TRUE(c.ok()) << c.error();
 }
 
 // An object array holds strings inline, primitives as typed members, runs of nulls and
@@ -229,6 +270,52 @@ TEST(Nrbf, MalformedStreamsAreRefusedWithAReason) {
     EXPECT_FALSE(r.ok()) << c.what;
     EXPECT_NE(r.error.find(c.error), std::string::npos) << c.what << ": " << r.error;
   }
+}
+
+// n single-entry object arrays, each holding the next (inline, or by reference to a record
+// written after it); the last holds null.
+std::string chain(int n, bool inline_records) {
+  std::string bytes = header;
+  for (int id = 1; id <= n; ++id) {
+    bytes += hex("10") + std::string(reinterpret_cast<const char*>(&id), 4) + hex("01000000");
+    if (id == n) {
+      bytes += hex("0a");
+    } else if (!inline_records) {
+      const int next = id + 1;
+      bytes += hex("09") + std::string(reinterpret_cast<const char*>(&next), 4);
+    }
+  }
+  return bytes + hex("0b");
+}
+
+// A hostile file's chain of references nests as deep as inline records would and meets the
+// same bound, or freeing the graph would run the stack out.
+TEST(Nrbf, ChainsAreBoundedInlineAndByReference) {
+  const std::size_t max = nrbf::ReadLimits{}.max_depth;
+  const struct {
+    int arrays;
+    bool inline_records;
+    bool ok;
+  } cases[] = {
+      {static_cast<int>(max) + 1, true, true},   {static_cast<int>(max) + 2, true, false},
+      {static_cast<int>(max) + 1, false, true},  {static_cast<int>(max) + 2, false, false},
+      {120000, false, false},  // about 2 MB
+  };
+  for (const auto& c : cases) {
+    const nrbf::ReadResult r = nrbf::read(chain(c.arrays, c.inline_records));
+    EXPECT_EQ(r.ok(), c.ok) << c.arrays << (c.inline_records ? " inline: " : " by reference: ") << r.error;
+    if (!c.ok) {
+      EXPECT_NE(r.error.find("nested too deep"), std::string::npos) << r.error;
+    }
+  }
+}
+
+TEST(Nrbf, DeepGraphIsFreedWithoutRecursion) {
+  nrbf::ObjectPtr head;
+  for (int i = 0; i < 1000000; ++i)
+    head = std::make_shared<const nrbf::Object>(nrbf::Object{nrbf::ValueArray{false, {nrbf::Value(head)}}});
+  head.reset();  // a recursive free would overflow the stack long before the end
+  SUCCEED();
 }
 
 TEST(Nrbf, NullRunsCannotInflatePastTheLimits) {
