@@ -498,6 +498,10 @@ struct SocketClient::Impl {
         break;
       case PacketKind::Event: inbox->post(std::move(p.name), std::move(p.data)); break;
       case PacketKind::Ignored: break;
+      case PacketKind::ServerError:
+        // Nothing follows from it, but a refused token would otherwise be a silent wait.
+        engine::log_error("socket: the server reported an error: " + clip(p.reason));
+        break;
       case PacketKind::Malformed:
         engine::log_error("socket: dropped a server packet (" + p.reason + "): " + clip(frame));
         break;
@@ -623,6 +627,12 @@ void SocketClient::off_all(const std::string& event) { handlers_.erase(event); }
 std::size_t SocketClient::handler_count(const std::string& event) const {
   auto it = handlers_.find(event);
   return it == handlers_.end() ? 0 : it->second.size();
+}
+
+bool SocketClient::has_handler(const std::string& event, const HandlerKey& key) const {
+  auto it = handlers_.find(event);
+  if (it == handlers_.end()) return false;
+  return std::any_of(it->second.begin(), it->second.end(), [&](const Entry& e) { return e.key == key; });
 }
 
 void SocketClient::emit(std::string_view event) { emit(event, nlohmann::json()); }

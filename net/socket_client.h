@@ -18,10 +18,6 @@ namespace net {
 struct SocketSettings {
   std::string host;          // "h", "h:port", "http://h[:port]" (ws) or "https://h[:port]" (wss)
   std::string access_token;  // the value of the query key tkn
-  // How soon a change of the link is acted on. The change wakes the connection and ping
-  // threads at once, so this holds without a timed poll (one every 5 ms cost about 1.4%
-  // of a core while idle); kept as the link's declared bound.
-  std::chrono::milliseconds reconnect_delay{5};
   std::chrono::milliseconds ping_interval{25000};
   std::chrono::milliseconds ping_timeout{60000};
   std::chrono::milliseconds pong_check{200};       // how often a ping looks for its pong
@@ -68,6 +64,7 @@ class SocketClient {
   void off(const std::string& event, const HandlerKey& key);  // first equal entry
   void off_all(const std::string& event);                       // the whole name
   std::size_t handler_count(const std::string& event) const;
+  bool has_handler(const std::string& event, const HandlerKey& key) const;
 
   // Queued for the link's one writer at once; when the link is down the event is lost and
   // "error" is raised. Any thread may emit while the client lives, but not during its

@@ -31,7 +31,12 @@ Packet parse_socket_io(std::string_view body) {
     if (nsp != "/") return of_kind(PacketKind::Ignored);  // not our namespace
     body = comma == std::string_view::npos ? std::string_view{} : body.substr(comma + 1);
   }
-  if (type != '2') return of_kind(PacketKind::Ignored);  // connect, disconnect, ack, error, binary
+  if (type == '4') {
+    Packet p = of_kind(PacketKind::ServerError);
+    p.reason = std::string(body);  // as sent: a JSON text such as "bad tkn", or an object
+    return p;
+  }
+  if (type != '2') return of_kind(PacketKind::Ignored);  // connect, disconnect, ack, binary
   while (!body.empty() && std::isdigit(static_cast<unsigned char>(body.front())))
     body.remove_prefix(1);  // an ack id the server asks for; we send no acks back
 

@@ -19,8 +19,9 @@ enum class PacketKind {
   Ping,      // the server pings; payload is echoed back in the pong
   Pong,      // the answer to our ping
   Event,     // a socket.io event on "/": name and data (null when none)
-  Ignored,   // well-formed, nothing to do (connect, ack, other namespace, noop, ...)
-  Malformed  // wrong shape; reason says why
+  Ignored,      // well-formed, nothing to do (connect, ack, other namespace, noop, ...)
+  ServerError,  // the server's socket.io error on "/" (a refused token); reason holds its text
+  Malformed     // wrong shape; reason says why
 };
 
 struct Packet {
@@ -29,7 +30,7 @@ struct Packet {
   std::string payload;     // Ping
   std::string name;        // Event
   nlohmann::json data;     // Event: the one JSON object argument, or null
-  std::string reason;      // Malformed
+  std::string reason;      // Malformed, ServerError
 };
 
 // Reads one WebSocket text frame. Never throws.

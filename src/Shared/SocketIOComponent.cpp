@@ -28,7 +28,7 @@ void SocketIOComponent::Awake() {
   s.host = app.host;
   s.access_token = app.access_token;
   s.tls_ca_file = app.tls_ca_file;
-  s.reconnect_delay = std::chrono::milliseconds(reconnectDelay > 0 ? reconnectDelay : 5);
+  s.retry_first = std::chrono::milliseconds(reconnectDelay > 0 ? reconnectDelay : 5);
   s.ping_interval = millis(pingInterval);
   s.ping_timeout = millis(pingTimeout);
   if (auto address = net::make_socket_address(s.host, s.access_token)) url = address->url;

@@ -18,8 +18,9 @@ class SocketIOComponent : public engine::Component {
 
   // Values the scene object may change before it wakes.
   bool autoConnect = true;
-  int reconnectDelay = 5;             // milliseconds: link check and wait for a link
-  float ackExpirationTime = 1800;     // seconds; nothing here asks for acknowledgements
+  // Milliseconds: the pause after a first failed attempt, doubled after each further one
+  // up to the client's ceiling. (No acknowledgement is ever asked for, so none expires.)
+  int reconnectDelay = 5;
   float pingInterval = 25;            // seconds
   float pingTimeout = 60;             // seconds
   std::string url;                    // built when the component wakes; carries the token

@@ -88,9 +88,10 @@ void advance(Line& line) {
 }
 
 // Someone removed every handler of the reply event (RemoveListners, a room's sweep), or
-// the client was replaced: what was sent can no longer be answered here.
+// the client was replaced: what was sent can no longer be answered here. Judged by the
+// line's own entry: a listener of the same name registered since does not answer it.
 void drop_if_lost(Line& line) {
-  if (!line.registered || line.client->handler_count(line.reply) > 0) return;
+  if (!line.registered || line.client->has_handler(line.reply, line.key())) return;
   if (!line.queue.empty()) {
     engine::log_error("socket reply: the handler of \"" + line.reply + "\" was removed; " +
                       std::to_string(line.queue.size()) + " request(s) dropped");

@@ -49,11 +49,8 @@ void SocketSends::listen(net::SocketClient* client, const std::string& event, Re
   engine::log_info("Listening evnet " + event);
   listen_raw(client, event, [event, callback = std::move(callback)](const std::string& text) {
     engine::log_info("received event " + event + " res: " + text);
-    if (!callback) return;
-    if (text.empty()) {
-      callback(std::string());
-      return;
-    }
+    // An event without payload carries nothing to act on; it is only logged.
+    if (!callback || text.empty()) return;
     try {
       callback(text);
     } catch (...) {

@@ -32,9 +32,9 @@ class SocketSends {
   // Every handler of the name, whoever registered it, and every request waiting on it.
   static void remove_listeners(net::SocketClient* client, const std::string& event);
 
-  // A lasting handler: logs each event, calls callback with its JSON text (with "" when it
-  // carried none); when callback throws it is called once more with "" and the exception
-  // goes on to the client's guard.
+  // A lasting handler: logs each event and calls callback with its JSON text when it
+  // carried a payload; when callback throws it is called once more with "" and the
+  // exception goes on to the client's guard.
   void listen(net::SocketClient* client, const std::string& event, ReplyCallback callback);
   // A lasting handler that reads a {status, message, data} envelope and passes data on
   // when the status is 200; nothing is called otherwise.

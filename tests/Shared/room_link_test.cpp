@@ -235,6 +235,37 @@ TEST_F(RoomLinkTest, TheLeaveEchoRemovesEveryHandlerAndPicksTheNextScene) {
   }
 }
 
+// Each room's echo reads its own keys: a reload key at 1 brings the room back (and goes
+// to 0), a thrown-out key at 1 leads to "Login".
+TEST_F(RoomLinkTest, EachRoomsLeaveEchoReadsItsOwnKeys) {
+  const struct {
+    const char* scene;
+    const char* key;
+    const char* next;
+  } cases[] = {
+      {"AndarBahar 1", "areload", "AndarBahar 1"}, {"AndarBahar 1", "athrownout", "Login"},
+      {"Fun Target", "reload", "Fun Target"},      {"Fun Target", "thrownout", "Login"},
+      {"TripleFun2", "treload", "TripleFun2"},     {"TripleFun2", "tthrownout", "Login"},
+  };
+  auto& prefs = engine::Preferences::instance();
+  int joins = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.key);
+    enter(c.scene, ++joins);
+    prefs.set_int(c.key, 1);
+    client_->emit("onleaveRoom");
+    if (std::string(c.next) == c.scene) {
+      ASSERT_TRUE(server_got("RegisterPlayer", ++joins));  // joined again
+      EXPECT_EQ(prefs.get_int(c.key), 0);
+      client_->emit("onleaveRoom");
+      ASSERT_TRUE(scene_becomes("MainScene"));
+    } else {
+      ASSERT_TRUE(scene_becomes(c.next));
+      prefs.set_int(c.key, 0);
+    }
+  }
+}
+
 TEST_F(RoomLinkTest, ARoomThatLeavesWithoutEchoLeavesNoHandlerBehind) {
   // The lobby's own handler of "open" stays: removal goes by owner.
   client_->on("open", {this, "lobby"}, [](const std::string&, const nlohmann::json&) {});

@@ -142,6 +142,20 @@ TEST_F(SocketRequestTest, RemoveListnersDropsWaitingRequests) {
   EXPECT_EQ(sent_count("roomtest.echo"), 0);  // the second never went out
 }
 
+// A room's sweep took every handler of the reply event and another listener of that name
+// came since: the line sees its own handler gone and the next request goes out at once.
+TEST_F(SocketRequestTest, ALineWhoseHandlerWasSweptDoesNotWaitForItsTimeout) {
+  std::vector<std::string> lost, later;
+  request_->SendEvent("roomtest.silent", Body{1, ""}, into(lost), "roomtest.echo");
+  client_->off_all("roomtest.echo");
+  client_->on("roomtest.echo", {this, "lasting"}, [](const std::string&, const nlohmann::json&) {});
+  request_->SendEvent("roomtest.echo", Body{2, ""}, into(later));
+  EXPECT_EQ(Shared::SocketReplyLines::waiting(*client_, "roomtest.echo"), 1u);
+  ASSERT_TRUE(frames_until([&] { return !later.empty(); }, std::chrono::seconds(2)));
+  EXPECT_EQ(parsed(later[0])["echo"]["id"], 2);
+  EXPECT_TRUE(lost.empty());
+}
+
 // A request whose answer never comes gives up after the reply time-out, on the driven
 // clock, and the one behind it goes out.
 TEST_F(SocketRequestTest, ALostReplyHoldsTheLineOnlyUntilTheTimeout) {
@@ -183,11 +197,18 @@ TEST_F(SocketRequestTest, SecretsAreMaskedInEveryLoggedLine) {
 TEST_F(SocketRequestTest, ListenEventKeepsItsHandler) {
   std::vector<std::string> heard;
   request_->ListenEvent("roomtest.push", into(heard));
+  engine::LogCapture log;
   backend_.push(sid(), "roomtest.push", {{"a", 1}});
-  backend_.push(sid(), "roomtest.push");  // no payload: the callback gets ""
+  backend_.push(sid(), "roomtest.push");  // no payload: logged, nothing called
+  backend_.push(sid(), "roomtest.push", {{"a", 2}});
   ASSERT_TRUE(frames_until([&] { return heard.size() == 2; }));
+  settle();
+  ASSERT_EQ(heard.size(), 2u);
   EXPECT_EQ(parsed(heard[0]), (nlohmann::json{{"a", 1}}));
-  EXPECT_EQ(heard[1], "");
+  EXPECT_EQ(parsed(heard[1]), (nlohmann::json{{"a", 2}}));
+  int logged = 0;
+  for (const auto& line : log.lines()) logged += line.find("received event roomtest.push res: ") != std::string::npos;
+  EXPECT_EQ(logged, 3);
 
   // A callback that throws is called once more with "".
   std::vector<std::string> retried;

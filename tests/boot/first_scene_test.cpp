@@ -93,6 +93,27 @@ TEST_F(FirstScene, LoadsLoginOnTimeWhenTheServerCannotBeReached) {
   EXPECT_TRUE(SocketIOComponent::instance->IsConnected());  // started; still trying
 }
 
+// The connection object's reconnect delay is where the spacing of failed attempts starts.
+TEST_F(FirstScene, TheReconnectDelayStartsTheRetrySpacing) {
+  SocketIOComponent* set = nullptr;
+  engine::world().register_scene("ConnectionOnly", [&](engine::Scene& s) {
+    set = s.create(SocketIOComponent::kObjectName)->AddComponent<SocketIOComponent>();
+    set->autoConnect = false;
+    set->reconnectDelay = 250;
+  });
+  engine::world().load_scene("ConnectionOnly");
+  frame();
+  ASSERT_NE(set, nullptr);
+  ASSERT_NE(set->socket(), nullptr);
+  EXPECT_EQ(set->socket()->settings().retry_first, std::chrono::milliseconds(250));
+
+  boot("http://127.0.0.1:1");
+  frame();
+  frame();
+  ASSERT_NE(SocketIOComponent::instance, nullptr);
+  EXPECT_EQ(SocketIOComponent::instance->socket()->settings().retry_first, std::chrono::milliseconds(5));
+}
+
 TEST_F(FirstScene, QuitSaysGoodbyeAndStopsTheLinkWithinASecond) {
   test_support::Backend backend;
   boot(backend.base_url());

@@ -43,6 +43,20 @@ TEST_F(Errors, MalformedServerPacketsAreDroppedWithALineAndTheLinkStays) {
   EXPECT_EQ(dropped, 10);
 }
 
+// A server that refuses the token in a socket.io error packet: ignored, the link stays,
+// and the refusal is in the log with its message.
+TEST_F(Errors, AServersErrorPacketIsLoggedWithItsMessage) {
+  start();
+  record({"open", "connect", "error", "disconnect", "after"});
+  ASSERT_TRUE(up_and_open());
+  engine::LogCapture log;
+  backend_.raw(client_->connection_id(), {R"(44"bad tkn")", R"(42["after"])"});
+  ASSERT_TRUE(pump_until([&] { return count("after") == 1; }));
+  EXPECT_TRUE(log.contains(R"(the server reported an error: "bad tkn")"));
+  EXPECT_EQ(count("error") + count("disconnect"), 0);
+  EXPECT_TRUE(client_->is_link_up());
+}
+
 // The handler that meets the "error" emits again while the link is down: the new "error"
 // is queued for the next frame instead of deadlocking on the inbox.
 TEST_F(Errors, EmitWhileTheLinkIsDownRaisesErrorOnTheNextFrame) {

@@ -22,6 +22,8 @@ TEST(SocketPacket, ServerFramesAreReadOrRejectedByShape) {
       {"40", PacketKind::Ignored},
       {"41", PacketKind::Ignored},
       {R"(43[{"a":1}])", PacketKind::Ignored},
+      {R"(44"bad tkn")", PacketKind::ServerError},
+      {R"(44/chat,"bad tkn")", PacketKind::Ignored},
       {R"(42["OnWinNo",{"winNo":7}])", PacketKind::Event, "OnWinNo", R"({"winNo":7})"},
       {R"(42["OnWait"])", PacketKind::Event, "OnWait"},
       {R"(42/,["OnWait"])", PacketKind::Event, "OnWait"},
