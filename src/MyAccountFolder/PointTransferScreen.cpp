@@ -5,6 +5,7 @@
 
 #include "LobbyScripts/HomeScript.h"
 #include "LobbyScripts/LobbySettings.h"
+#include "LobbyScripts/onlinechecker.h"
 #include "MyAccountFolder/Account_SocketRequest.h"
 #include "MyAccountFolder/AccountRecords.h"
 #include "MyAccountFolder/TransferablesScreen.h"
@@ -171,6 +172,8 @@ void PointTransferScreen::OnInvalidUser(const std::string& msg) {
   if (!msg.empty()) engine::log_info(msg);
   if (auto* wrapper = Account_SocketRequest::instance.get()) wrapper->SendEvent(Names::OnLogout);
   // The login screen lives in "Login", not here: the login is cleared and that scene loaded.
+  // The watch goes with it, or it would go on checking the account just logged out.
+  if (auto* watch = onlinechecker::instant.get()) watch->StopWatching();
   LobbyScripts::DeleteAllPreferences();
   engine::Preferences::instance().save();
   engine::world().load_scene("Login");

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
+#include "Lobby/VudorEvadora/Scripts/DBPlayerPrefs.h"
+#include "Lobby/VudorEvadora/Scripts/UserDetail.h"
 #include "LobbyScripts/GenerateDeviceIdClass.h"
 #include "scenes/register_all.h"
 #include "tests/LobbyScripts/lobby_fixture.h"
@@ -154,6 +158,50 @@ TEST_F(Session, ForceExitForThisUserAndDeviceClearsTheLogin) {
   EXPECT_FALSE(onlinechecker::instant->Watching());
   EXPECT_TRUE(state()["logouts"].empty());  // no logout post on this path
   ASSERT_TRUE(run_until([&] { return text_of("loginMessage") == "Please Now Login"; }, 0.2));
+}
+
+// Whatever ends a login, nothing of its account stays: the next announcement after a
+// reconnect names no one, and the next login of the run starts from an empty user.
+TEST_F(Session, EveryWayOutOfALoginForgetsTheAccount) {
+  connect_lobby_socket();
+  const std::string device = GenerateDeviceIdClass::GenerateUniqueIdentifier1();
+  const struct {
+    const char* path;
+    std::function<void()> leave;
+  } cases[] = {
+      {"logout button", [&] { click("LogoutBtn"); }},
+      {"settings reset", [&] {
+         click("settingBtn");
+         click("ClearDataBtn");
+       }},
+      {"force exit", [&] { backend_.push("latest", "OnForceExit", {{"email", kDemoId}, {"device_id", device}}); }},
+      {"another device", [&] { control("bind", {{"email", "VQ1234567890"}, {"device_id", "another-device"}}); }},
+      // The games' throw-outs delete every preference the same way.
+      {"throw-out", [&] {
+         MarloPlugin::DBPlayerPrefs::DeleteAll();
+         engine::world().load_scene("Login");
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    login_demo();
+    ASSERT_EQ(UserDetail::UserId, 1);
+    UserDetail::ProfileId = 3, UserDetail::Balance = 900, UserDetail::Safechip = 40;
+    UserDetail::refer_id = "R7", UserDetail::MobileNo = "5550100";
+    c.leave();
+    ASSERT_TRUE(run_until_network([&] { return active() == "Login"; }, std::chrono::seconds(15)));
+    EXPECT_EQ(UserDetail::UserId, 0);
+    EXPECT_EQ(UserDetail::ID, "");
+    EXPECT_EQ(UserDetail::Name, "");
+    EXPECT_EQ(UserDetail::ProfileId, 0);
+    EXPECT_EQ(UserDetail::refer_id, "");
+    EXPECT_EQ(UserDetail::Balance, 0);
+    EXPECT_EQ(UserDetail::MobileNo, "");
+    EXPECT_EQ(UserDetail::Safechip, 0);
+    backend_.drop("latest");
+    ASSERT_TRUE(run_until_network([&] { return announcements() >= 2; }));
+    EXPECT_EQ(backend_.sent("latest", "onEnterLobby")["events"][0]["data"]["playerId"], "0");
+  }
 }
 
 TEST_F(Session, TheServersDisconnectedEventToastsAndQuits) {

@@ -5,6 +5,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "Lobby/VudorEvadora/Scripts/UserDetail.h"
+#include "LobbyScripts/onlinechecker.h"
 #include "tests/MyAccountFolder/account_fixture.h"
 
 namespace lobby_test {
@@ -102,6 +104,8 @@ TEST_F(Transfer, ASecondOkWhileTheReplyIsOutWaitsAndALostReplyFreesTheScreen) {
 
 TEST_F(Transfer, AnInvalidUserIsLoggedOutCleanly) {
   open_account();
+  ASSERT_TRUE(onlinechecker::instant->Watching());
+  ASSERT_EQ(UserDetail::UserId, 1);
   account_control("invalidate", {{"email", kDemo}});
   fill_transfer("1234567891", kDemoPin, "10");
   click("TransferOkBtn");
@@ -110,6 +114,10 @@ TEST_F(Transfer, AnInvalidUserIsLoggedOutCleanly) {
   EXPECT_FALSE(prefs().has_key("email"));
   EXPECT_FALSE(prefs().has_key("points"));
   EXPECT_FALSE(engine::CredentialStore::instance().get("password").has_value());
+  // The watch and the account go with the login.
+  EXPECT_FALSE(onlinechecker::instant->Watching());
+  EXPECT_EQ(UserDetail::UserId, 0);
+  EXPECT_EQ(UserDetail::ID, "");
   ASSERT_TRUE(run_until([&] { return seen("logouts") == 1; }, 5));
   EXPECT_EQ(Account_SocketRequest::instance.get(), nullptr);
   run_for(6);  // nothing of the lobby's account screens runs on

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "Lobby/VudorEvadora/Scripts/DefaultValues.h"
+#include "Lobby/VudorEvadora/Scripts/UserDetail.h"
 #include "engine/log.h"
 #include "engine/number_text.h"
 #include "engine/prefs.h"
@@ -58,7 +59,12 @@ bool DBPlayerPrefs::HasKey(std::string_view Key) { return store().has_key(Key); 
 
 void DBPlayerPrefs::DeleteKey(std::string_view Key) { store().delete_key(Key); }
 
-void DBPlayerPrefs::DeleteAll() { store().delete_all(); }
+// Every logout and throw-out comes through here: the stored login and the user it named go
+// together.
+void DBPlayerPrefs::DeleteAll() {
+  store().delete_all();
+  UserDetail::Reset();
+}
 
 void DBPlayerPrefs::Save() { store().save(); }
 

@@ -24,7 +24,8 @@ class DBPlayerPrefs {
 
   static bool HasKey(std::string_view Key);
   static void DeleteKey(std::string_view Key);
-  // Every entry, the remembered credential with them; the settings read as their defaults.
+  // Every entry, the remembered credential with them; the settings read as their defaults;
+  // the logged-in user (UserDetail) is reset.
   static void DeleteAll();
   static void Save();
 

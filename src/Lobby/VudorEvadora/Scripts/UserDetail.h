@@ -16,6 +16,10 @@ class UserDetail {
   static inline std::string MobileNo;
   static inline std::int32_t Safechip = 0;
 
+  // The login is over: every field back to its start, so nothing of this account reaches
+  // the next login of the run or the lobby's announcement after a reconnect.
+  static void Reset();
+
   // Read from the preferences at every call.
   // "VQ" followed by the stored "email" (the login id as typed); "VQ" alone when none.
   static std::string playerId_Local();
