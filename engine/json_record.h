@@ -389,16 +389,59 @@ std::optional<T> read_json(const J& j, std::string* error = nullptr) {
   return std::nullopt;
 }
 
-// JSON text to a value; none when the text is not JSON. Logs nothing, never throws.
-inline std::optional<json> parse_json(std::string_view text, std::string* error = nullptr) {
+// Deepest nesting of arrays and objects that a reader accepts. Text from outside nested
+// deeper is refused before a value is built: copying, writing or comparing a value recurses
+// once per level, and a few hundred kilobytes of brackets would overflow the stack.
+inline constexpr std::size_t kMaxJsonDepth = 256;
+
+namespace detail {
+// True when arrays and objects in `text` nest deeper than `limit`. One linear pass, no
+// recursion; brackets inside strings do not count. Agrees with the parser on every prefix
+// it accepts, so text refused here could not have been parsed within the limit.
+inline bool nests_deeper_than(std::string_view text, std::size_t limit) {
+  std::size_t depth = 0;
+  bool in_string = false;
+  bool escaped = false;
+  for (const char c : text) {
+    if (in_string) {
+      if (escaped) escaped = false;
+      else if (c == '\\') escaped = true;
+      else if (c == '"') in_string = false;
+    } else if (c == '"') {
+      in_string = true;
+    } else if (c == '[' || c == '{') {
+      if (++depth > limit) return true;
+    } else if ((c == ']' || c == '}') && depth > 0) {
+      --depth;
+    }
+  }
+  return false;
+}
+}  // namespace detail
+
+// JSON text to a value of either JSON type; none when the text is not JSON or nests deeper
+// than kMaxJsonDepth. Logs nothing (the caller names what failed), never throws. Every
+// reader of outside text (replies, socket payloads, preferences, saves) parses through this.
+template <class J = json>
+  requires detail::is_json_value<J>
+std::optional<J> parse_json_as(std::string_view text, std::string* error = nullptr) {
+  if (detail::nests_deeper_than(text, kMaxJsonDepth)) {
+    if (error) *error = "JSON nested deeper than " + std::to_string(kMaxJsonDepth) + " levels";
+    return std::nullopt;
+  }
   try {
-    return json::parse(text);
+    return J::parse(text);
   } catch (const std::exception& e) {
     if (error) *error = e.what();
   } catch (...) {
     if (error) *error = "unreadable JSON";
   }
   return std::nullopt;
+}
+
+// The same, into the order-keeping type that records use.
+inline std::optional<json> parse_json(std::string_view text, std::string* error = nullptr) {
+  return parse_json_as<json>(text, error);
 }
 
 // JSON text to a record or other supported value.

@@ -9,6 +9,7 @@
 #include "engine/credentials.h"
 #include "engine/data_folder.h"
 #include "engine/files.h"
+#include "engine/json_record.h"
 #include "engine/log.h"
 #include "engine/number_text.h"
 
@@ -195,7 +196,7 @@ void Preferences::load_locked() {
   dirty_ = false;
   const auto text = read_file(path_);
   if (!text) return;
-  const auto doc = nlohmann::json::parse(*text, nullptr, false);
+  const nlohmann::json doc = parse_json_as<nlohmann::json>(*text).value_or(nlohmann::json());
   const bool shaped = doc.is_object() && doc.contains("entries") && doc["entries"].is_object();
   if (!shaped) {
     std::filesystem::path aside = path_;

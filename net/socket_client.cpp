@@ -21,6 +21,7 @@
 #include <boost/beast/websocket/ssl.hpp>
 #pragma GCC diagnostic pop
 
+#include "engine/json_record.h"
 #include "engine/log.h"
 #include "net/socket_packet.h"
 
@@ -656,14 +657,14 @@ void SocketClient::emit(std::string_view event, const nlohmann::json& data) {
 
 void SocketClient::emit_text(std::string_view event, std::string_view json_text) {
   // Ordered: a record written in field order goes out in that order.
-  const auto data = nlohmann::ordered_json::parse(json_text, nullptr, false);
-  if (data.is_discarded() || !data.is_object()) {
+  const auto parsed = engine::parse_json_as<nlohmann::ordered_json>(json_text);
+  if (!parsed || !parsed->is_object()) {
     engine::log_error("socket: emit \"" + std::string(event) + "\" dropped: its data is not a JSON object");
     return;
   }
   constexpr auto replace = nlohmann::json::error_handler_t::replace;
   std::string packet = "42[" + nlohmann::json(std::string(event)).dump(-1, ' ', false, replace) + "," +
-                       data.dump(-1, ' ', false, replace) + "]";
+                       parsed->dump(-1, ' ', false, replace) + "]";
   if (impl_ && impl_->send(std::move(packet))) return;
   engine::log_error("socket: emit \"" + std::string(event) + "\" lost: the link is down");
   inbox_->post("error");

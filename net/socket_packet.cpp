@@ -2,6 +2,8 @@
 
 #include <cctype>
 
+#include "engine/json_record.h"
+
 namespace net {
 namespace {
 
@@ -40,8 +42,10 @@ Packet parse_socket_io(std::string_view body) {
   while (!body.empty() && std::isdigit(static_cast<unsigned char>(body.front())))
     body.remove_prefix(1);  // an ack id the server asks for; we send no acks back
 
-  nlohmann::json array = nlohmann::json::parse(body, nullptr, false);
-  if (array.is_discarded()) return malformed("event is not JSON");
+  std::string error;
+  auto parsed = engine::parse_json_as<nlohmann::json>(body, &error);
+  if (!parsed) return malformed("event is not JSON: " + error);
+  nlohmann::json& array = *parsed;
   if (!array.is_array() || array.empty() || array.size() > 2)
     return malformed("event is not an array of one or two elements");
   if (!array[0].is_string()) return malformed("event name is not a text");
@@ -62,8 +66,9 @@ Packet parse_packet(std::string_view frame) {
   std::string_view rest = frame.substr(1);
   switch (type) {
     case '0': {
-      nlohmann::json open = nlohmann::json::parse(rest, nullptr, false);
-      if (open.is_discarded() || !open.is_object()) return malformed("open packet is not an object");
+      const auto parsed = engine::parse_json_as<nlohmann::json>(rest);
+      if (!parsed || !parsed->is_object()) return malformed("open packet is not an object");
+      const nlohmann::json& open = *parsed;
       auto sid = open.find("sid");
       if (sid == open.end() || !sid->is_string() || sid->get_ref<const std::string&>().empty())
         return malformed("open packet has no sid");

@@ -7,6 +7,7 @@
 #include "Shared/AndroidToastMsg.h"
 #include "Shared/GetObjectOfType.h"
 #include "Shared/Player.h"
+#include "engine/json_record.h"
 #include "engine/log.h"
 #include "engine/platform.h"
 #include "engine/prefs.h"
@@ -26,7 +27,7 @@ void LobbyServerRequest::Start() {
     if (auto* s = self.get()) s->OnDisconnected();
   });
   socket->on("OnForceExit", {this, "OnForceExit"}, [self](const std::string&, const nlohmann::json& data) {
-    if (auto* s = self.get()) s->OnForceExit(data.is_null() ? std::string() : data.dump());
+    if (auto* s = self.get()) s->OnForceExit(data.is_null() ? std::string() : engine::dump(data));
   });
 }
 

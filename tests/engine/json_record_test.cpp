@@ -252,6 +252,47 @@ TEST(JsonParse, NeverThrowsAndReportsWhy) {
   EXPECT_EQ(engine::dump(*j), R"({"b":1,"a":2})") << "member order is kept";
 }
 
+std::string nested(std::size_t levels, std::string_view open, std::string_view close, std::string_view core = "1") {
+  std::string out;
+  out.reserve(levels * (open.size() + close.size()) + core.size());
+  for (std::size_t i = 0; i < levels; ++i) out += open;
+  out += core;
+  for (std::size_t i = 0; i < levels; ++i) out += close;
+  return out;
+}
+
+// A server can nest a reply as deep as it likes; the reader must refuse it, not recurse on it.
+TEST(JsonParse, RefusesNestingBeyondTheLimit) {
+  const std::size_t limit = engine::kMaxJsonDepth;
+  const struct {
+    std::string name;
+    std::string text;
+    bool ok;
+  } cases[] = {
+      {"arrays at the limit", nested(limit, "[", "]"), true},
+      {"arrays one past", nested(limit + 1, "[", "]"), false},
+      {"objects at the limit", nested(limit, R"({"a":)", "}"), true},
+      {"objects one past", nested(limit + 1, R"({"a":)", "}"), false},
+      {"100000 arrays", nested(100000, "[", "]"), false},
+      {"100000 objects", nested(100000, R"({"a":)", "}"), false},
+      // The deep value first, then a key that grows the object (which copies its members).
+      {"deep value then more keys", "{\"a\":" + nested(100000, "[", "]") + R"(,"b":1,"c":2,"d":3})", false},
+      {"unclosed deep arrays", std::string(100000, '['), false},
+      {"brackets inside a text", "[\"" + std::string(100000, '[') + "\"]", true},
+      {"escaped quote keeps the text open", R"(["\"[[[[","x"])", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string error;
+    EXPECT_EQ(engine::parse_json(c.text, &error).has_value(), c.ok) << error;
+    EXPECT_EQ(engine::parse_json_as<nlohmann::json>(c.text).has_value(), c.ok);
+    if (!c.ok) EXPECT_FALSE(engine::parse_record<Envelope<BetData>>(c.text).has_value());
+    if (!c.ok && c.text.size() > 100000) {
+      EXPECT_NE(error.find("nested deeper"), std::string::npos) << error;
+    }
+  }
+}
+
 TEST(NumberText, FormatAndTolerantParse) {
   EXPECT_EQ(engine::format_number(1250.0), "1250");
   EXPECT_EQ(engine::format_number(0.1), "0.1");

@@ -31,16 +31,22 @@ TEST_F(Errors, MalformedServerPacketsAreDroppedWithALineAndTheLinkStays) {
   record({"open", "connect", "disconnect", "x", "after"});
   ASSERT_TRUE(up_and_open());
   engine::LogCapture log;
+  // A payload nested 100 000 levels deep (as a hostile server may send) is refused unread.
+  std::string deep_objects;
+  for (int i = 0; i < 100000; ++i) deep_objects += R"({"a":)";
+  deep_objects += "1" + std::string(100000, '}');
+  const std::string deep_arrays = R"(42["x",{"a":)" + std::string(100000, '[') + std::string(100000, ']') + "}]";
   backend_.raw(client_->connection_id(),
                {"42[", "42[1]", R"(42["x",5])", R"(42["x",[1]])", R"(42["x",{},{}])", "42[]", R"(42"x")",
-                "0notjson", "9zz", "", R"(42["after",{"ok":true}])"});
+                "0notjson", "9zz", "", R"(42["x",)" + deep_objects + "]", deep_arrays,
+                R"(42["after",{"ok":true}])"});
   ASSERT_TRUE(pump_until([&] { return count(R"(after{"ok":true})") == 1; }));
   EXPECT_EQ(count("x"), 0);
   EXPECT_EQ(count("disconnect"), 0);
   EXPECT_TRUE(client_->is_link_up());
   int dropped = 0;
   for (const auto& l : log.lines()) dropped += l.find("dropped a server packet") != std::string::npos;
-  EXPECT_EQ(dropped, 10);
+  EXPECT_EQ(dropped, 12);
 }
 
 // A server that refuses the token in a socket.io error packet: ignored, the link stays,

@@ -60,6 +60,22 @@ TEST(SocketPacket, ServerFramesAreReadOrRejectedByShape) {
   EXPECT_EQ(net::parse_packet("2probe").payload, "probe");
 }
 
+TEST(SocketPacket, DeeplyNestedPayloadsAreDroppedAsMalformed) {
+  const std::string deep_array(100000, '[');
+  std::string deep_object;
+  for (int i = 0; i < 100000; ++i) deep_object += R"({"a":)";
+  const std::string cases[] = {
+      "42[\"OnForceExit\"," + deep_object + "1" + std::string(100000, '}') + "]",
+      "42[\"OnWinNo\",{\"x\":" + deep_array + std::string(100000, ']') + "}]",
+      "0{\"sid\":\"a\",\"x\":" + deep_array + "}",
+  };
+  for (const auto& frame : cases) {
+    const net::Packet p = net::parse_packet(frame);
+    EXPECT_EQ(p.kind, PacketKind::Malformed);
+    EXPECT_FALSE(p.reason.empty());
+  }
+}
+
 TEST(SocketPacket, EmittedEventsTakeTheTwoWireForms) {
   EXPECT_EQ(net::encode_event("onleaveRoom"), R"(42["onleaveRoom"])");
   EXPECT_EQ(net::encode_event("RegisterPlayer", {{"playerId", "VQ1"}, {"gameId", "7"}}),
