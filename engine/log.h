@@ -1,6 +1,7 @@
 // The console log: info and error lines, a capture for tests, and the one filter
 // that masks secrets. Callable from any thread.
 #pragma once
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -16,9 +17,14 @@ void log_error(std::string_view line);
 void log(LogLevel level, std::string_view line);
 
 // Hides the values of pin, password, old_password, new_password, c_password,
-// current_password and otp in JSON text ("password":"x" -> "password":"***") and in
-// form bodies (password=x).
+// current_password and otp (any letter case) in JSON text ("password":"x" -> "password":"***",
+// also inside a stringified payload) and in form bodies (password=x). Linear in the text.
 std::string mask_secrets(std::string_view text);
+
+// A line keeps its first kMaxLineBytes and says how long it was: a huge reply body or
+// flood of events must not fill the log.
+inline constexpr std::size_t kMaxLineBytes = 4096;
+std::string clip_line(std::string_view line);
 
 // Where lines go besides the capture; the program prints them to stderr.
 using LogSink = std::function<void(LogLevel, const std::string&)>;
