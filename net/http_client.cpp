@@ -3,6 +3,7 @@
 #include <curl/curl.h>
 
 #include <algorithm>
+#include <cctype>
 #include <exception>
 #include <mutex>
 
@@ -41,9 +42,8 @@ void set_common(CURL* easy, const HttpRequest& r, curl_slist* headers, Sink* sin
   curl_easy_setopt(easy, CURLOPT_URL, r.url.c_str());
   curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
-  curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 8L);
+  // Redirects are followed here, not by curl, so each target can be checked first.
+  curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
   curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
   curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, on_write);
   curl_easy_setopt(easy, CURLOPT_WRITEDATA, sink);
@@ -95,6 +95,83 @@ HttpResult make_result(CURL* easy, CURLcode code, Sink& sink, const char* error_
     res.error_text = error_buffer;
   else
     res.error_text = curl_easy_strerror(code);
+  return res;
+}
+
+constexpr int max_redirects = 8;
+
+// Scheme, host and port of an address, as curl reads it; empty when it does not parse.
+std::string origin_of(const char* url) {
+  CURLU* u = curl_url();
+  std::string out;
+  if (curl_url_set(u, CURLUPART_URL, url, 0) == CURLUE_OK) {
+    char* scheme = nullptr;
+    char* host = nullptr;
+    char* port = nullptr;
+    if (curl_url_get(u, CURLUPART_SCHEME, &scheme, 0) == CURLUE_OK &&
+        curl_url_get(u, CURLUPART_HOST, &host, 0) == CURLUE_OK &&
+        curl_url_get(u, CURLUPART_PORT, &port, CURLU_DEFAULT_PORT) == CURLUE_OK) {
+      out = std::string(scheme) + "://";
+      for (const char* c = host; *c; ++c) out += static_cast<char>(std::tolower(static_cast<unsigned char>(*c)));
+      out += ":" + std::string(port);
+    }
+    curl_free(scheme);
+    curl_free(host);
+    curl_free(port);
+  }
+  curl_url_cleanup(u);
+  return out;
+}
+
+// What a finished transfer asks next: nothing, another request to the same origin, or a
+// refusal. A redirect elsewhere (another host, port or scheme, https down to http
+// among them) would hand the body, a login's password say, to whoever sent it.
+struct Redirect {
+  enum class Kind { None, Follow, Refused } kind = Kind::None;
+  std::string url;
+  bool as_get = false;  // 301, 302 and 303 turn a POST into a GET, as browsers do
+  std::string why;
+};
+
+Redirect redirect_of(CURL* easy, long status, int followed) {
+  Redirect r;
+  char* target = nullptr;
+  if (status < 300 || status > 399 || curl_easy_getinfo(easy, CURLINFO_REDIRECT_URL, &target) != CURLE_OK ||
+      target == nullptr) {
+    return r;
+  }
+  char* current = nullptr;
+  curl_easy_getinfo(easy, CURLINFO_EFFECTIVE_URL, &current);
+  const std::string from = current ? origin_of(current) : std::string();
+  const std::string to = origin_of(target);
+  r.kind = Redirect::Kind::Refused;
+  if (followed >= max_redirects) {
+    r.why = "more than " + std::to_string(max_redirects) + " redirects";
+  } else if (from.empty() || to.empty() || from != to) {
+    r.why = "redirect to another host or scheme refused (" + (to.empty() ? std::string("unreadable address") : to) + ")";
+  } else {
+    r.kind = Redirect::Kind::Follow;
+    r.url = target;
+    r.as_get = status == 301 || status == 302 || status == 303;
+  }
+  return r;
+}
+
+// Points the handle at the redirect's target; the body goes again unless the method turned.
+void aim(CURL* easy, HttpRequest& request, Sink& sink, const Redirect& r) {
+  request.url = r.url;
+  curl_easy_setopt(easy, CURLOPT_URL, request.url.c_str());
+  if (r.as_get && request.method == HttpMethod::Post) {
+    request.method = HttpMethod::Get;
+    curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+  }
+  sink = Sink{};
+}
+
+HttpResult refused(const Redirect& r) {
+  HttpResult res;
+  res.error = HttpError::FailedAfterSend;
+  res.error_text = r.why;
   return res;
 }
 
@@ -159,6 +236,7 @@ struct HttpClient::Transfer {
   Sink sink;
   char error_buffer[CURL_ERROR_SIZE] = {};
   std::chrono::nanoseconds deadline{};
+  int redirects = 0;
 
   ~Transfer() {
     if (easy != nullptr) curl_easy_cleanup(easy);
@@ -257,6 +335,23 @@ void HttpClient::poll() {
     Transfer* raw = nullptr;
     curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, &raw);
     if (raw == nullptr) continue;
+    if (msg->data.result == CURLE_OK) {
+      long status = 0;
+      curl_easy_getinfo(raw->easy, CURLINFO_RESPONSE_CODE, &status);
+      const Redirect r = redirect_of(raw->easy, status, raw->redirects);
+      if (r.kind == Redirect::Kind::Follow) {
+        curl_multi_remove_handle(multi, raw->easy);
+        aim(raw->easy, raw->request, raw->sink, r);
+        ++raw->redirects;
+        curl_multi_add_handle(multi, raw->easy);
+        continue;
+      }
+      if (r.kind == Redirect::Kind::Refused) {
+        engine::log_error("http: " + raw->request.url + ": " + r.why + "; the request fails");
+        take(raw, refused(r));
+        continue;
+      }
+    }
     take(raw, make_result(raw->easy, msg->data.result, raw->sink, raw->error_buffer));
   }
 
@@ -307,9 +402,27 @@ HttpResult post_form_now(const std::string& url, const FormFields& fields, std::
   Sink sink;
   char error_buffer[CURL_ERROR_SIZE] = {};
   set_common(easy, r, headers, &sink, error_buffer);
-  curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(timeout.count()));
-  const CURLcode code = curl_easy_perform(easy);
-  HttpResult res = make_result(easy, code, sink, error_buffer);
+  const auto until = std::chrono::steady_clock::now() + timeout;
+  HttpResult res;
+  for (int followed = 0;; ++followed) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
+    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(std::max<long long>(1, left.count())));
+    const CURLcode code = curl_easy_perform(easy);
+    long status = 0;
+    if (code == CURLE_OK) curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
+    const Redirect next = code == CURLE_OK ? redirect_of(easy, status, followed) : Redirect{};
+    if (next.kind == Redirect::Kind::Follow) {
+      aim(easy, r, sink, next);
+      continue;
+    }
+    if (next.kind == Redirect::Kind::Refused) {
+      engine::log_error("http: " + r.url + ": " + next.why + "; the request fails");
+      res = refused(next);
+    } else {
+      res = make_result(easy, code, sink, error_buffer);
+    }
+    break;
+  }
   curl_easy_cleanup(easy);
   curl_slist_free_all(headers);
   return res;

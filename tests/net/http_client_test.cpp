@@ -9,6 +9,7 @@
 
 #include <optional>
 
+#include "engine/log.h"
 #include "tests/support/backend.h"
 
 namespace {
@@ -142,6 +143,55 @@ TEST_F(HttpClientTest, CallbacksMayChainRequestsAndCancelledOnesStaySilent) {
   fake_now_ += net::HttpClient::default_timeout;
   client_.poll();
   EXPECT_EQ(calls, 1);
+}
+
+// A redirect must not carry a login's body to another host or scheme; within the origin it
+// is followed, keeping the body for 307/308 and turning to a GET for 303.
+TEST_F(HttpClientTest, RedirectsAreFollowedOnlyWithinTheSameOrigin) {
+  const std::string port = std::to_string(backend_.port());
+  const auto target = [&](const std::string& origin, const std::string& name) {
+    return net::form_escape(origin + "/api/httptest/echo?name=" + name);
+  };
+  const struct {
+    std::string name;
+    int code;
+    std::string origin;
+    bool followed;
+    std::string method = "POST";
+  } cases[] = {
+      {"same307", 307, "http://127.0.0.1:" + port, true},
+      {"same308", 308, "http://127.0.0.1:" + port, true},
+      {"same303", 303, "http://127.0.0.1:" + port, true, "GET"},
+      {"otherhost", 307, "http://localhost:" + port, false},
+      {"otherport", 308, "http://127.0.0.1:" + std::to_string(dead_port()), false},
+      {"otherscheme", 307, "https://127.0.0.1:" + port, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    engine::LogCapture log;
+    std::optional<net::HttpResult> r;
+    client_.post_json(url("/httptest/redirect?code=" + std::to_string(c.code) + "&to=" + target(c.origin, c.name)),
+                      R"({"email":"VQ1","password":"hunter2"})", keep(r));
+    ASSERT_TRUE(pump(r));
+    if (c.followed) {
+      ASSERT_TRUE(r->ok()) << r->error_text;
+      const auto echo = test_support::HttpReply{r->status, r->body}.json();
+      EXPECT_EQ(echo["method"], c.method);
+      if (c.method == "POST") EXPECT_EQ(echo["body"]["password"], "hunter2");
+      EXPECT_EQ(hits(c.name), 1);
+    } else {
+      EXPECT_EQ(r->error, net::HttpError::FailedAfterSend);
+      EXPECT_NE(r->error_text.find("redirect"), std::string::npos) << r->error_text;
+      EXPECT_TRUE(log.contains("refused"));
+    }
+  }
+  EXPECT_EQ(hits("otherhost"), 0) << "nothing reached the other host";
+
+  // The blocking form POST of the quit obeys the same rule.
+  const auto away = net::post_form_now(
+      url("/httptest/redirect?code=307&to=" + target("http://localhost:" + port, "quitaway")), {{"email", "VQ42"}});
+  EXPECT_FALSE(away.ok());
+  EXPECT_EQ(hits("quitaway"), 0);
 }
 
 TEST_F(HttpClientTest, ABlockingPostIsSentAndBoundedInTime) {
