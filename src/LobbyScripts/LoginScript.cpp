@@ -10,6 +10,7 @@
 #include "LobbyScripts/onlinechecker.h"
 #include "Shared/AndroidToastMsg.h"
 #include "Shared/GetObjectOfType.h"
+#include "Shared/RequestFailure.h"
 #include "Shared/WebRequest.h"
 #include "Shared/WebRequestHandler.h"
 #include "engine/credentials.h"
@@ -74,6 +75,12 @@ void LoginScript::ShowLoginPanel() {
   if (LoginPanel) LoginPanel->SetActive(true);
 }
 
+void LoginScript::ShowFailure(const std::string& message) {
+  if (loginMessage) loginMessage->set_text(message);
+  RestartBlink();
+  ShowLoginPanel();
+}
+
 void LoginScript::LoginBtn() {
   engine::log_info("Login Button");
   if (in_flight_) {
@@ -102,17 +109,20 @@ engine::Routine LoginScript::LoginAPI(std::string url, std::string json, std::st
   if (!reply.ok() || reply.status >= 400) {
     engine::log_error("Login failed: " +
                       (reply.ok() ? "HTTP " + std::to_string(reply.status) : reply.error_text));
-    ShowLoginPanel();
+    ShowFailure(Shared::RequestFailureText(reply));
     co_return;
   }
   const auto status = Shared::GetObjectOfType<Dez::Ezezed::WebUtils::LoginStatus>(reply.body);
   if (!status) {
     engine::log_error("Login reply unreadable; login panel shown");
-    ShowLoginPanel();
+    ShowFailure(Shared::kUnreadableReply);
     co_return;
   }
   engine::log_info("Login status " + status->status);
   if (status->status != "200") {
+    // A refused remembered password would be refused again at every start.
+    auto& credentials = engine::CredentialStore::instance();
+    if (credentials.get("password") == password) credentials.erase("password");
     if (loginMessage) loginMessage->set_text("Please Enter Ten Digit LoginID");
     RestartBlink();
     if (PlayerID) PlayerID->set_text("");
@@ -124,6 +134,13 @@ engine::Routine LoginScript::LoginAPI(std::string url, std::string json, std::st
   const Dez::Ezezed::WebUtils::data row = status->data.value_or(Dez::Ezezed::WebUtils::data{});
   engine::log_info("Login account id " + row.id + " user " + row.user_id + " name " + row.username +
                    " device " + row.device + " last in " + row.last_logged_in);
+  // Without its account the lobby, the panels and "onEnterLobby" would name nobody.
+  const auto account = LobbyScripts::ServerInt32(engine::json(row.id));
+  if (!account || *account <= 0) {
+    engine::log_error("Login reply without a usable account id; not logged in");
+    ShowFailure(Shared::kUnreadableReply);
+    co_return;
+  }
 
   if (ErrorMessage) ErrorMessage->gameObject()->SetActive(false);
   // The id that was sent, not whatever the field holds by now.
@@ -131,14 +148,8 @@ engine::Routine LoginScript::LoginAPI(std::string url, std::string json, std::st
   engine::CredentialStore::instance().set("password", password);
   OnLoginSuccess();
   // The panels and "onEnterLobby" name the account that logged in.
-  if (const auto account = LobbyScripts::ServerInt32(engine::json(row.id)); account && *account > 0) {
-    UserDetail::UserId = *account;
-    UserDetail::ID = row.id;
-  } else {
-    UserDetail::UserId = 0;
-    UserDetail::ID.clear();
-    engine::log_error("Login reply without a usable account id");
-  }
+  UserDetail::UserId = *account;
+  UserDetail::ID = row.id;
   if (LoginPanel) LoginPanel->SetActive(false);
   const std::int32_t coins = LobbyScripts::ServerInt32(row.coins).value_or(0);
   prefs().set_float("points", coins < 0 ? 0.f : static_cast<float>(coins));

@@ -67,6 +67,8 @@ class LoginScript : public engine::Component {
  private:
   void RestartBlink();
   void ShowLoginPanel();
+  // A login that got no usable answer: the message blinks on the line, the panel shows.
+  void ShowFailure(const std::string& message);
 
   bool in_flight_ = false;
   engine::RoutineId blink_ = 0;

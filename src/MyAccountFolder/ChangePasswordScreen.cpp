@@ -6,6 +6,7 @@
 #include "Shared/BackendNames.h"
 #include "Shared/GetObjectOfType.h"
 #include "Shared/SocketRequest.h"
+#include "engine/credentials.h"
 #include "engine/log.h"
 #include "engine/weak.h"
 
@@ -32,9 +33,11 @@ void ChangePasswordScreen::OnClickOKButton() {
   }
   const engine::json body{{"user_id", MyAccount::PlayerId()}, {"old_password", current}, {"new_password", fresh}};
   engine::Weak<ChangePasswordScreen> self(this);
-  auto on_reply = [self](const std::string& reply) {
+  auto on_reply = [self, fresh](const std::string& reply) {
     const auto env = Shared::GetObjectOfType<ChangePasswordReply>(reply);
     const std::string message = env ? env->message : std::string("something went wrong");
+    // The remembered login follows the change, or the next start's automatic login fails.
+    if (env && env->status == 200) engine::CredentialStore::instance().set("password", fresh);
     engine::log_info(message);
     AndroidToastMsg::ShowAndroidToastMessage(message);
     if (auto* s = self.get()) s->ResetUi();

@@ -120,20 +120,55 @@ TEST_F(Login, RefusalsBlinkTheMessageAndClearTheFields) {
   EXPECT_TRUE(visible("loginMessage"));
 }
 
-TEST_F(Login, NoReplyKeepsTheFieldsAndSaysNothing) {
+TEST_F(Login, NoReplyKeepsTheFieldsAndSaysSo) {
   Shared::AppSettings::Get().host = "http://127.0.0.1:1";
   start_login_scene();
   type_and_login(kDemoId, kDemoPassword);
   ASSERT_TRUE(run_until([&] { return !LoginScript::Instance->LoginInFlight(); }, 10));
   EXPECT_EQ(widget<engine::InputField>("PlayerID")->text(), kDemoId);
   EXPECT_EQ(widget<engine::InputField>("Password")->text(), kDemoPassword);
-  EXPECT_EQ(text_of("loginMessage"), "Please Now Login");
+  EXPECT_EQ(text_of("loginMessage"), "No connection to the server");
   EXPECT_TRUE(visible("LoginPanel"));
   EXPECT_TRUE(log_.contains("Login failed: "));
   EXPECT_FALSE(prefs().has_key("email"));
   // The button works again once the attempt is over.
   click("LoginBtn");
   EXPECT_TRUE(LoginScript::Instance->LoginInFlight());
+}
+
+// What a hostile or broken server can answer: each is a failed login with a message line,
+// nothing stored, no lobby, and no crash (a reply nested 100 000 deep overflowed the stack).
+TEST_F(Login, HostileRepliesFailWithAMessageAndStoreNothing) {
+  const struct {
+    const char* what;
+    nlohmann::json stage;
+  } cases[] = {
+      {"nested 100000 deep", {{"deep", 100000}}},
+      {"status 200 without data", {{"body", R"({"status":"200","message":"ok","coins":10,"data":null})"}}},
+      {"status 200 without an account id", {{"body", R"({"status":"200","data":{"coins":50,"username":"x"}})"}}},
+      {"status 200 with account id 0", {{"body", R"({"status":"200","data":{"id":"0","coins":50}})"}}},
+      {"not JSON", {{"body", "<html>gateway</html>"}}},
+  };
+  start_login_scene();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    nlohmann::json stage = c.stage;
+    stage["path"] = "/auth/login";
+    ASSERT_EQ(backend_.post("/api/hostiletest/stage", stage).status, 200);
+    log_.clear();
+    type_and_login(kDemoId, kDemoPassword);
+    ASSERT_TRUE(run_until([&] { return !LoginScript::Instance->LoginInFlight(); }, 10));
+    frame();
+    EXPECT_EQ(text_of("loginMessage"), "The server sent a reply that could not be read");
+    EXPECT_TRUE(visible("LoginPanel"));
+    EXPECT_EQ(active(), "Login");
+    EXPECT_FALSE(prefs().has_key("email"));
+    EXPECT_FALSE(engine::CredentialStore::instance().get("password").has_value());
+    EXPECT_EQ(UserDetail::UserId, 0);
+  }
+  run_for(0.5);
+  EXPECT_TRUE(state()["checks"].empty()) << "no watch started";
+  EXPECT_TRUE(state()["forcelogins"].empty());
 }
 
 TEST_F(Login, AnEmptyFieldSendsNothing) {
@@ -169,10 +204,12 @@ TEST_F(Login, AnAutoLoginThatFailsShowsTheLoginPanel) {
     const char* stored_password;  // nullptr: no credential stored
     bool server_down;
     std::size_t sent;
+    bool password_kept;  // a refused one is forgotten, or every start is refused again
+    const char* message;
   } cases[] = {
-      {"refused", "stale-password", false, 1},
-      {"id without credential", nullptr, false, 0},
-      {"no reply", kDemoPassword, true, 0},
+      {"refused", "stale-password", false, 1, false, "Please Enter Ten Digit LoginID"},
+      {"id without credential", nullptr, false, 0, false, "Please Now Login"},
+      {"no reply", kDemoPassword, true, 0, true, "No connection to the server"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -186,6 +223,8 @@ TEST_F(Login, AnAutoLoginThatFailsShowsTheLoginPanel) {
     ASSERT_TRUE(run_until([&] { return visible("LoginPanel"); }, 8));
     EXPECT_EQ(active(), "Login");
     EXPECT_EQ(state()["logins"].size(), c.sent);
+    EXPECT_EQ(engine::CredentialStore::instance().get("password").has_value(), c.password_kept);
+    EXPECT_EQ(text_of("loginMessage"), c.message);
   }
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "LobbyScripts/GenerateDeviceIdClass.h"
+#include "engine/credentials.h"
 #include "tests/MyAccountFolder/account_fixture.h"
 
 namespace lobby_test {
@@ -78,6 +79,8 @@ TEST_F(Password, TheServersAnswerIsToastedAndTheFieldsCleared) {
     ASSERT_TRUE(run_until([&] { return toasted(c.toast); }, 4));
     EXPECT_TRUE(fields_empty());
     EXPECT_EQ(login_status(c.works_after), 200);
+    // The remembered login follows, so the next start's automatic login still works.
+    EXPECT_EQ(engine::CredentialStore::instance().get("password"), c.works_after);
   }
   // Sent through the app-wide wrapper with every field, and never logged in clear.
   const auto sent = backend_.sent("latest", "OnChangePassword")["events"];
