@@ -5,7 +5,9 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/data_folder.h"
+#include "engine/detail/secret_service.h"
 #include "engine/files.h"
+#include "engine/json_record.h"
 #include "engine/log.h"
 
 namespace engine {
@@ -13,15 +15,47 @@ namespace {
 constexpr const char* kFileName = "credentials.json";
 }  // namespace
 
+CredentialStore::CredentialStore() = default;
+CredentialStore::~CredentialStore() = default;
+
 CredentialStore& CredentialStore::instance() {
   static CredentialStore* store = [] {
     auto* s = new CredentialStore;  // never destroyed: usable from other statics' teardown
     std::lock_guard lock(s->m_);
     s->path_ = data_folder() / kFileName;
-    s->load_locked();
     return s;
   }();
   return *store;
+}
+
+void CredentialStore::resolve_locked() {
+  if (backend_ != Backend::Auto) return;
+  std::string why;
+  service_ = detail::SecretService::connect(data_folder().string(), why);
+  if (!service_) {
+    log_info("credential store: no Secret Service (" + why + "); secrets kept in " + path_.string() +
+             ", readable by its owner only");
+    use_file_locked();
+    return;
+  }
+  backend_ = Backend::SecretService;
+  log_info("credential store: secrets kept in the desktop's Secret Service");
+  // Secrets an earlier run left in the file move over, and the file goes.
+  load_locked();
+  bool moved = true;
+  for (const auto& [key, value] : secrets_)
+    if (value && !service_->store(key, *value, why)) moved = false;
+  if (!secrets_.empty()) {
+    if (moved) remove_file(path_);
+    else log_error("credential store: could not move the file's secrets (" + why + "); file kept");
+  }
+  secrets_.clear();
+}
+
+void CredentialStore::use_file_locked() {
+  backend_ = Backend::File;
+  service_.reset();
+  load_locked();
 }
 
 void CredentialStore::load_locked() {
@@ -34,7 +68,7 @@ void CredentialStore::load_locked() {
     log_error("credential store: " + path_.string() + " was readable by others; restricted to its owner");
     ::chmod(path_.c_str(), S_IRUSR | S_IWUSR);
   }
-  auto doc = nlohmann::json::parse(*text, nullptr, false);
+  const nlohmann::json doc = parse_json_as<nlohmann::json>(*text).value_or(nlohmann::json());
   bool ok = doc.is_object();
   if (ok) {
     for (const auto& [key, value] : doc.items()) {
@@ -54,9 +88,10 @@ void CredentialStore::load_locked() {
 }
 
 bool CredentialStore::write_locked() {
-  if (secrets_.empty()) return remove_file(path_);
   nlohmann::json doc = nlohmann::json::object();
-  for (const auto& [key, value] : secrets_) doc[key] = value;
+  for (const auto& [key, value] : secrets_)
+    if (value) doc[key] = *value;
+  if (doc.empty()) return remove_file(path_);
   // Invalid UTF-8 in a secret is replaced rather than thrown on.
   const std::string text = doc.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
   return write_file_atomic(path_, text, owner_read_write);
@@ -64,19 +99,46 @@ bool CredentialStore::write_locked() {
 
 bool CredentialStore::set(std::string_view key, std::string_view secret) {
   std::lock_guard lock(m_);
+  resolve_locked();
+  if (backend_ == Backend::SecretService) {
+    std::string why;
+    if (service_->store(key, secret, why)) {
+      secrets_.insert_or_assign(std::string(key), std::string(secret));
+      return true;
+    }
+    log_error("credential store: the Secret Service failed to store (" + why + "); the owner-only file " +
+              path_.string() + " is used from now on");
+    use_file_locked();
+  }
   secrets_.insert_or_assign(std::string(key), std::string(secret));
   return write_locked();
 }
 
-std::optional<std::string> CredentialStore::get(std::string_view key) const {
+std::optional<std::string> CredentialStore::get(std::string_view key) {
   std::lock_guard lock(m_);
-  const auto it = secrets_.find(key);
-  if (it == secrets_.end()) return std::nullopt;
-  return it->second;
+  resolve_locked();
+  if (const auto it = secrets_.find(key); it != secrets_.end()) return it->second;
+  if (backend_ != Backend::SecretService) return std::nullopt;
+  std::string why;
+  auto value = service_->lookup(key, why);
+  if (!why.empty()) {
+    log_error("credential store: the Secret Service failed a lookup (" + why + "); nothing remembered");
+    return std::nullopt;
+  }
+  secrets_.emplace(std::string(key), value);
+  return value;
 }
 
 bool CredentialStore::erase(std::string_view key) {
   std::lock_guard lock(m_);
+  resolve_locked();
+  if (backend_ == Backend::SecretService) {
+    secrets_.insert_or_assign(std::string(key), std::nullopt);
+    std::string why;
+    if (service_->clear(key, why)) return true;
+    log_error("credential store: the Secret Service failed to forget a secret (" + why + ")");
+    return false;
+  }
   const auto it = secrets_.find(key);
   if (it == secrets_.end()) return true;
   secrets_.erase(it);
@@ -85,8 +147,23 @@ bool CredentialStore::erase(std::string_view key) {
 
 bool CredentialStore::clear() {
   std::lock_guard lock(m_);
+  resolve_locked();
   secrets_.clear();
-  return remove_file(path_);
+  bool ok = remove_file(path_);
+  if (backend_ == Backend::SecretService) {
+    std::string why;
+    if (!service_->clear_all(why)) {
+      log_error("credential store: the Secret Service failed to forget (" + why + ")");
+      ok = false;
+    }
+  }
+  return ok;
+}
+
+bool CredentialStore::uses_secret_service() {
+  std::lock_guard lock(m_);
+  resolve_locked();
+  return backend_ == Backend::SecretService;
 }
 
 std::filesystem::path CredentialStore::file_path() const {
@@ -94,12 +171,19 @@ std::filesystem::path CredentialStore::file_path() const {
   return path_;
 }
 
-void CredentialStore::reset_for_tests(const std::filesystem::path& folder) {
+void CredentialStore::reset_for_tests(const std::filesystem::path& folder, Backend backend) {
   set_data_folder(folder);
   auto& store = instance();
   std::lock_guard lock(store.m_);
   store.path_ = data_folder() / kFileName;
-  store.load_locked();
+  store.service_.reset();
+  store.secrets_.clear();
+  store.backend_ = Backend::Auto;
+  if (backend == Backend::File) {
+    store.use_file_locked();
+  } else {
+    store.resolve_locked();
+  }
 }
 
 }  // namespace engine

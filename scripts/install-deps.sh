@@ -10,6 +10,9 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   mono-runtime mono-mcs
+  libsecret-1-dev
+  # A Secret Service for the credential store's test, on a private session bus.
+  dbus gnome-keyring
 )
 missing=()
 for p in "${packages[@]}"; do
