@@ -5,10 +5,8 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <iostream>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -18,6 +16,7 @@
 #include "engine/console.h"
 #include "engine/data_folder.h"
 #include "engine/log.h"
+#include "engine/log_file.h"
 #include "engine/platform.h"
 #include "engine/prefs.h"
 #include "engine/world.h"
@@ -87,11 +86,15 @@ Options parse(int argc, char** argv, Shared::AppSettings& s) {
         o.ok = false;
       }
     };
-    if (a.starts_with("--host")) value(s.host);
-    else if (a.starts_with("--token")) value(s.access_token);
-    else if (a.starts_with("--data")) value(s.data_folder);
+    // "--host URL" or "--host=URL"; "--hostX" is no flag of ours.
+    auto is = [&](std::string_view flag) {
+      return a == flag || (a.starts_with(flag) && a.size() > flag.size() && a[flag.size()] == '=');
+    };
+    if (is("--host")) value(s.host);
+    else if (is("--token")) value(s.access_token);
+    else if (is("--data")) value(s.data_folder);
     else if (a == "--verbose") o.verbose = true;
-    else if (a.starts_with("--set")) {
+    else if (is("--set")) {
       std::string assignment;
       value(assignment);
       if (o.ok && !set_named(s, assignment)) {
@@ -119,12 +122,9 @@ int main(int argc, char** argv) {
   if (!settings.data_folder.empty()) engine::set_data_folder(settings.data_folder);
 
   // The log goes to a file beside the preferences; the console stays for the screens.
-  auto log_file = std::make_shared<std::ofstream>(engine::data_folder() / "vantor.log", std::ios::app);
-  auto log_mutex = std::make_shared<std::mutex>();
-  engine::set_log_sink([log_file, log_mutex](engine::LogLevel level, const std::string& line) {
-    std::lock_guard lock(*log_mutex);
-    *log_file << (level == engine::LogLevel::Error ? "[error] " : "[info] ") << line << '\n';
-    log_file->flush();
+  auto log_file = std::make_shared<engine::LogFile>(engine::data_folder() / "vantor.log");
+  engine::set_log_sink([log_file](engine::LogLevel level, const std::string& line) {
+    log_file->write((level == engine::LogLevel::Error ? "[error] " : "[info] ") + line);
   });
   engine::set_log_to_stderr(opts.verbose);
 
@@ -163,7 +163,10 @@ int main(int argc, char** argv) {
   }
   engine::Preferences::instance().save_if_dirty();
   std::cout << "vantor: bye\n" << std::flush;
-  // The reader thread may still sit in getline; leave without waiting for it.
-  std::fflush(nullptr);
+  // The reader thread may still sit in getline, holding stdin's lock: flushing every
+  // stream (fflush(nullptr), exit()) would wait for that lock forever. Only the output
+  // streams are flushed, and the program leaves without waiting for the reader.
+  std::fflush(stdout);
+  std::fflush(stderr);
   std::_Exit(0);
 }

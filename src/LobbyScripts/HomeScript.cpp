@@ -204,7 +204,7 @@ void HomeScript::OnApplicationQuit() {
   const std::string address = LobbyScripts::Constants::MAINURL + "/auth/logout";
   const net::FormFields fields{{"email", "VQ" + prefs().get_string("email")}};
   auto post = [&] {
-    const net::HttpResult r = net::post_form_now(address, fields);
+    const net::HttpResult r = Shared::WebRequest::PostFormAtQuit(address, fields);
     if (r.ok() && r.status < 400)
       engine::log_info("Device cleared on app quit");
     else

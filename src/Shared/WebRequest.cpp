@@ -69,4 +69,23 @@ engine::Async<net::HttpResult> WebRequest::PostGameForm(std::string_view path, s
   return PostForm(LobbyScripts::Constants::MAINURL + "/user/" + std::string(path), fields);
 }
 
+net::HttpResult WebRequest::PostFormAtQuit(const std::string& url, const net::FormFields& fields) {
+  using steady = std::chrono::steady_clock;
+  // One budget per world: a test that resets the world quits afresh.
+  static std::optional<std::uint64_t> generation;
+  static steady::time_point deadline;
+  if (generation != engine::world().generation()) {
+    generation = engine::world().generation();
+    deadline = steady::now() + quit_budget;
+  }
+  const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - steady::now());
+  if (left < std::chrono::milliseconds(50)) {  // too little left to be worth a send
+    net::HttpResult r;
+    r.error = net::HttpError::Timeout;
+    r.error_text = "not sent: the quit's " + std::to_string(quit_budget.count()) + " ms are spent";
+    return r;
+  }
+  return net::post_form_now(url, fields, left, AppSettings::Get().tls_ca_file);
+}
+
 }  // namespace Shared

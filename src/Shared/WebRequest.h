@@ -2,6 +2,7 @@
 // complete in the frame's poll phase, so every reply is handled where the UI runs.
 // Process-wide; main thread only.
 #pragma once
+#include <chrono>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -27,6 +28,12 @@ class WebRequest {
   // The live games' form POST: MAINURL + "/user/" + path with playerId = "VQ" + the
   // stored "email" and, when given, game_id.
   static engine::Async<net::HttpResult> PostGameForm(std::string_view path, std::string_view game_id = {});
+
+  // A form POST sent and waited for at once, for the quit, when no frame follows. Every
+  // such post of one quit shares quit_budget from the first one, so a dead server holds
+  // the quit that long at most; once it is spent, a post fails at once without a send.
+  static net::HttpResult PostFormAtQuit(const std::string& url, const net::FormFields& fields);
+  static constexpr std::chrono::milliseconds quit_budget{2000};
   // The reply of a game request read as T; none after logging "Error" and the failure
   // (a connection error or an unreadable body). The caller acts only on status 200.
   template <class T>

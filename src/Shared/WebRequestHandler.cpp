@@ -80,8 +80,7 @@ void WebRequestHandler::OnApplicationQuit() {
   const std::string email = "VQ" + engine::Preferences::instance().get_string("email");
   // The program ends right after this frame, so the notice is sent here and now,
   // bounded so a dead server cannot hold the quit.
-  const net::HttpResult r = net::post_form_now(setplayeroffline, {{"email", email}}, offline_notice_timeout,
-                                                 Shared::AppSettings::Get().tls_ca_file);
+  const net::HttpResult r = Shared::WebRequest::PostFormAtQuit(setplayeroffline, {{"email", email}});
   if (r.ok()) {
     for (int i = 0; i < 10; ++i) engine::log_info("Offline//");
   } else {

@@ -46,7 +46,6 @@ class WebRequestHandler : public engine::Component {
   engine::Routine PostRequest(std::string URL, std::string json, Callback callback, int resendsLeft);
 
   static constexpr int resends = 2;
-  static constexpr std::chrono::milliseconds offline_notice_timeout{2000};
 
  private:
   std::vector<engine::Async<PostReply>> awaited_;

@@ -48,6 +48,19 @@ TEST_F(GameFormPost, AFailedRequestLogsAnErrorAndGivesNothing) {
   }
 }
 
+// The quit's posts against a server that takes them and never answers: the quit waits
+// for one budget in all, not one per post.
+using QuitPosts = http_test::HttpFixture;
+
+TEST_F(QuitPosts, ShareOneBudgetAgainstAServerThatNeverAnswers) {
+  const std::string slow = backend_.base_url() + "/api/httptest/slow?name=quit";
+  std::vector<net::HttpResult> results;
+  for (int i = 0; i < 3; ++i) results.push_back(Shared::WebRequest::PostFormAtQuit(slow, {{"email", "VQ1"}}));
+  for (const auto& r : results) EXPECT_EQ(r.error, net::HttpError::Timeout) << r.error_text;
+  EXPECT_NE(results[2].error_text.find("spent"), std::string::npos) << results[2].error_text;
+  EXPECT_EQ(backend_.get("/api/httptest/hits/quit").json()["count"], 1) << "only the first was sent";
+}
+
 }  // namespace
 
 namespace {
