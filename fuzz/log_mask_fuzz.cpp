@@ -15,12 +15,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (masked.size() > text.size() * 5 + 16) std::abort();  // "***" per value at most
   (void)engine::clip_line(masked);
 
-  // Whatever comes first, a clean pair after a separator is masked.
+  // Whatever comes first, a clean pair after a separator is masked: the secret shows no
+  // more often than the input itself wrote it. (An unterminated string in the input may
+  // swallow the pair as its own value; then it is masked along with that value.)
+  const auto count = [](std::string_view t) {
+    std::size_t n = 0;
+    for (auto at = t.find("Zq7Secret"); at != std::string_view::npos; at = t.find("Zq7Secret", at + 1)) ++n;
+    return n;
+  };
   const std::string line = std::string(text) + "\n{\"password\":\"Zq7Secret\"}";
-  if (engine::mask_secrets(line).find("Zq7Secret") != std::string::npos) {
-    // An unterminated string in the input may swallow the pair as its own value; then the
-    // value is masked along with it, so the secret still must not show.
-    std::abort();
-  }
+  if (count(engine::mask_secrets(line)) > count(text)) std::abort();
   return 0;
 }
