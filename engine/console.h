@@ -3,12 +3,14 @@
 // thread; they run in the Poll phase on the main thread. Owned by the program.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include "engine/component.h"
 #include "engine/time.h"
 #include "engine/weak.h"
 #include "engine/world.h"
@@ -16,6 +18,13 @@
 namespace engine {
 
 class Platform;
+
+// Stands in the console for its object and everything below it: one line "text NAME: ..."
+// for what the console cannot print itself (a grid of cells and their looks, a card face).
+class ConsoleLine : public Component {
+ public:
+  std::function<std::string()> describe;
+};
 
 // One line per visible widget of every loaded scene, in tree order under a header per
 // scene: texts, input fields (masked ones as stars, an empty one with its hint in
