@@ -12,6 +12,11 @@ namespace scenes {
 
 void build_login_scene(engine::Scene& scene);  // "Login"
 void build_main_scene(engine::Scene& scene);   // "MainScene"
+void build_bingo_scene(engine::Scene& scene);  // "Bingo"
+void build_joker_bonus_scene(engine::Scene& scene);  // "JokerBonusGameScene"
+// The number of a Bingo ticket's cell (tickets 0 to 5, cells 0 to 24 in row order); each
+// ticket holds 1 to 25 once, and the test server deals from the same tickets.
+int bingo_ticket_number(int ticket, int cell);
 
 // The games' scene names the lobby loads. "Dorovoz" and "Rirad" are not among them: no
 // scene of that name exists.

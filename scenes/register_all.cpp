@@ -13,6 +13,8 @@ void register_all() {
   w.register_scene(std::string(kFirstScene), build_boot_scene);
   w.register_scene("Login", build_login_scene);
   w.register_scene("MainScene", build_main_scene);
+  w.register_scene("Bingo", build_bingo_scene);
+  w.register_scene("JokerBonusGameScene", build_joker_bonus_scene);
   for (std::string_view name : kGameScenes)
     if (!w.has_scene(name)) w.register_scene(std::string(name), build_game_placeholder);
 }
