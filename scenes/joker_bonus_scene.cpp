@@ -109,6 +109,7 @@ void build_joker_bonus_scene(engine::Scene& scene) {
 
   // The buttons, told apart by their names.
   engine::GameObject* bottom = panel(root, "BottomPanel", {0, -420, 1900, 140}, true, "joker_bottom");
+  game->bottomPanel = bottom;
   struct Control {
     const char* name;
     void (GameHandler::*op)();

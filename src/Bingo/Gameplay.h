@@ -70,9 +70,11 @@ class Gameplay : public engine::Component {
   bool Busy() const { return busy_; }
   static std::string F2(double v);
 
+  // The bet reply: a checked reply plays the round that `sent` staked.
+  void OnBetReply(const BingoBetsPlacedData& reply, const std::array<std::int32_t, 6>& sent);
+
  private:
   void ResetBoards();
-  void OnBetReply(const BingoBetsPlacedData& reply, const std::array<std::int32_t, 6>& sent);
   void OnDoubleReply(const BigSmaller& reply);
   void OnTakeReply(const TakeBalance& reply);
   void OnFailed(Shared::FormRequestFailure why);

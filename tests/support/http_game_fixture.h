@@ -105,7 +105,8 @@ class HttpGameTest : public ::testing::Test {
   engine::GameObject* find(const std::string& name) { return engine::world().find(name); }
   template <class T>
   T* widget(const std::string& name) {
-    auto* o = engine::world().find(name, true);
+    auto* o = engine::world().find(name);
+    if (!o) o = engine::world().find(name, true);
     return o ? o->GetComponent<T>() : nullptr;
   }
   std::string text_of(const std::string& name) {

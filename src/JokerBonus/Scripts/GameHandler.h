@@ -88,10 +88,13 @@ class GameHandler : public engine::Component {
 
   bool Dealing() const { return dealing_; }
   bool Taking() const { return taking_; }
+  bool Doubling() const { return doubling_; }
   bool LostHand() const { return lostHand_; }
 
- private:
+  // The deal reply: a checked reply fills the row's free places and runs the holds.
   void OnDealReply(const JokerBonusBetsPlacedData& reply);
+
+ private:
   void OnDoubleUpReply(const JokerBonusDoubleUpData& reply);
   void Guess(bool big);
   void SendTake(bool lost);

@@ -1,0 +1,310 @@
+#include "JokerBonus/Scripts/GameHandler.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+
+#include "ButtonBlinker.h"
+#include "JokerBonus/Scripts/APIHandler.h"
+#include "tests/support/http_game_fixture.h"
+
+namespace {
+
+using game_test::kPlayer;
+
+constexpr const char* kDeal = "/user/jokerBetPlaced";
+constexpr const char* kDouble = "/user/jokerDoubleUp";
+constexpr const char* kTake = "/user/jokerTakeAmount";
+
+// "JS JH 4C" as the server's [rank, suit] pairs.
+nlohmann::json cards(std::string_view text) {
+  static constexpr std::string_view kRanks[] = {"2", "3", "4", "5", "6", "7", "8", "9", "10", "J", "Q", "K", "A"};
+  nlohmann::json out = nlohmann::json::array();
+  while (!text.empty()) {
+    const auto space = text.find(' ');
+    const std::string_view card = text.substr(0, space);
+    text = space == std::string_view::npos ? std::string_view() : text.substr(space + 1);
+    int rank = 0;
+    for (int r = 0; r < 13; ++r)
+      if (kRanks[r] == card.substr(0, card.size() - 1)) rank = r;
+    out.push_back({rank, static_cast<int>(std::string_view("CDHS").find(card.back()))});
+  }
+  return out;
+}
+
+class JokerTest : public game_test::HttpGameTest {
+ protected:
+  void SetUp() override {
+    HttpGameTest::SetUp();
+    reload();
+  }
+  void reload() {
+    load("JokerBonusGameScene");
+    game_ = engine::world().find_object_of_type<GameHandler>();
+    ASSERT_NE(game_, nullptr);
+  }
+  void bet(int taps) {
+    for (int i = 0; i < taps; ++i) tap("Bet");
+  }
+  void fix_deals(std::initializer_list<std::string_view> deals) {
+    nlohmann::json list = nlohmann::json::array();
+    for (auto d : deals) list.push_back(cards(d));
+    control("fix", {{"deals", list}});
+  }
+  void fix_mystery(std::string_view card) { control("fix", {{"doubleUps", cards(card)}}); }
+  // Deal, then frames until the request has ended.
+  void deal() {
+    const std::size_t before = requests(kDeal);
+    tap("Deal");
+    ASSERT_TRUE(run_until([&] { return requests(kDeal) > before && !game_->Dealing(); }));
+  }
+  void double_up() {
+    const std::size_t before = requests(kDouble);
+    tap("D-Up");
+    ASSERT_TRUE(run_until([&] { return requests(kDouble) > before && !game_->Doubling(); }));
+  }
+  void take() {
+    const std::size_t before = requests(kTake);
+    tap("Take");
+    ASSERT_TRUE(run_until([&] { return requests(kTake) > before && usable("Take"); }));
+  }
+  std::string row() { return line_of("CenterCards"); }
+  bool blinks(const std::string& button) {
+    auto* b = widget<ButtonBlinker>(button);
+    return b && b->IsBlinking();
+  }
+
+  GameHandler* game_ = nullptr;
+};
+
+TEST_F(JokerTest, TheBetNeedsAWholePointOfBalance) {
+  const struct {
+    float points;
+    int taps;
+    const char* bet;
+    const char* balance;
+  } cases[] = {{0, 1, "0", "0.00"}, {0.5f, 2, "0", "0.50"}, {2.5f, 3, "2", "0.50"}, {5000, 3, "3", "4997.00"}};
+  for (const auto& c : cases) {
+    prefs().set_float("points", c.points);
+    reload();
+    bet(c.taps);
+    EXPECT_EQ(text_of("BetValue"), c.bet) << c.points;
+    EXPECT_EQ(text_of("Balance"), c.balance) << c.points;
+    EXPECT_GE(prefs().get_float("points"), 0.f);
+  }
+  // Three points of bet: every payout row shows its amount times three.
+  EXPECT_EQ(line_of("Payout5"), "Flush 30");
+  EXPECT_EQ(prefs().get_float("points"), 4997.f);
+  // No Deal without a bet, and no more bet once dealt.
+  reload();
+  tap("Deal");
+  run_for(0.2);
+  EXPECT_EQ(requests(kDeal), 0u);
+}
+
+TEST_F(JokerTest, HoldsAfterEachDealAndALostHand) {
+  fix_deals({"9S 9H 2C 5D KH", "2D 3S 7C 8H 4D"});
+  bet(2);
+  deal();
+  EXPECT_EQ(last_request(kDeal)["fields"], nlohmann::json({"playerid", "bet_amount"}));
+  EXPECT_EQ(last_request(kDeal)["body"]["bet_amount"], "2");
+  EXPECT_EQ(row(), "9S (HOLD)  9H (HOLD)  2C  5D  KH (HOLD)");
+  EXPECT_EQ(text_of("PopUp"), "Push Cancel to Cancel Holds");
+  bet(1);
+  EXPECT_EQ(text_of("BetValue"), "2");
+  // A tap on a held card lets it go; it is replaced at the second deal, at the right end.
+  tap("KH");
+  EXPECT_EQ(row(), "9S (HOLD)  9H (HOLD)  2C  5D  KH");
+  deal();
+  EXPECT_EQ(last_request(kDeal)["body"]["bet_amount"], "2");
+  EXPECT_EQ(row(), "9S (HOLD)  9H (HOLD)  2D  3S  7C");
+  // A pair of Nines pays nothing: the hand is lost and its balance goes to the server.
+  EXPECT_EQ(text_of("PopUp"), "Better Luck Next Time!");
+  ASSERT_TRUE(run_until([&] { return requests(kTake) == 1; }));
+  EXPECT_EQ(last_request(kTake)["body"]["updateBalance"], "4998");
+  tap("Deal");
+  tap("Bet");
+  run_for(2.5);
+  EXPECT_EQ(text_of("PopUp"), "Better Luck Next Time!");
+  EXPECT_EQ(requests(kDeal), 2u);
+  run_for(0.6);
+  EXPECT_EQ(row(), "Back  Back  Back  Back  Back");
+  EXPECT_TRUE(blinks("Bet"));
+  EXPECT_EQ(server_balance(), 4998);
+  // A third deal is never sent: the next Deal starts a new hand.
+  EXPECT_FALSE(state()["joker"][kPlayer]["open"].get<bool>());
+}
+
+TEST_F(JokerTest, APayingHandDoubledBigAndSmallThenTaken) {
+  fix_deals({"2C 5C 8C JC KC"});
+  fix_mystery("8D");
+  bet(3);
+  deal();
+  EXPECT_EQ(row(), "2C  5C  8C  JC (HOLD)  KC (HOLD)");
+  EXPECT_EQ(game_->winningAmount, 30);
+  EXPECT_EQ(text_of("PopUp"), "Press 'Take' or 'D-Up' button");
+  EXPECT_TRUE(blinks("Take") && blinks("D-Up"));
+  EXPECT_FALSE(blinks("Deal"));
+  tap("Deal");  // the drawing is over
+  run_for(0.2);
+  EXPECT_EQ(requests(kDeal), 1u);
+
+  double_up();
+  EXPECT_EQ(last_request(kDouble)["fields"], nlohmann::json({"playerId"}));
+  EXPECT_EQ(line_of("MysteryCard"), "?");
+  tap("Big");
+  EXPECT_EQ(game_->winningAmount, 60);
+  EXPECT_EQ(line_of("MysteryCard"), "8D");
+  EXPECT_EQ(line_of("Payout5").substr(0, 8), "Flush 60");
+  EXPECT_EQ(text_of("PopUp"), "Press 'Take' to continue");
+  fix_mystery("6H");
+  double_up();
+  tap("Small");
+  EXPECT_EQ(game_->winningAmount, 120);
+
+  take();
+  EXPECT_EQ(last_request(kTake)["fields"], nlohmann::json({"playerId", "updateBalance"}));
+  EXPECT_EQ(last_request(kTake)["body"]["updateBalance"], "5117");
+  EXPECT_EQ(text_of("Balance"), "5117.00");
+  EXPECT_EQ(prefs().get_float("points"), 5117.f);
+  EXPECT_EQ(server_balance(), 5117);
+  EXPECT_EQ(row(), "Back  Back  Back  Back  Back");
+  EXPECT_EQ(line_of("Payout5"), "Flush 10");
+}
+
+TEST_F(JokerTest, AMysterySevenLosesBothGuesses) {
+  for (const char* guess : {"Big", "Small"}) {
+    fix_deals({"JS JH 4C 7D 9H"});
+    fix_mystery("7C");
+    bet(1);
+    deal();
+    ASSERT_EQ(row(), "JS (HOLD)  JH (HOLD)  4C  7D  9H") << guess;
+    ASSERT_EQ(game_->winningAmount, 2) << guess;
+    double_up();
+    tap(guess);
+    EXPECT_EQ(game_->winningAmount, 0) << guess;
+    EXPECT_EQ(text_of("BetValue"), "0") << guess;
+    EXPECT_TRUE(blinks("Take")) << guess;
+    take();  // a win of 0 is taken too, and the table starts over
+    EXPECT_EQ(row(), "Back  Back  Back  Back  Back") << guess;
+  }
+  EXPECT_EQ(server_balance(), 4998);
+}
+
+TEST_F(JokerTest, ARefusedTakeKeepsTheWinPending) {
+  fix_deals({"QS QH 4C 7D 9H"});
+  bet(1);
+  deal();
+  ASSERT_EQ(game_->winningAmount, 2);
+  const float stored = prefs().get_float("points");
+  canned(kTake, {{"status", 500}, {"message", "Try later"}});
+  take();
+  EXPECT_TRUE(toasted("Try later"));
+  EXPECT_EQ(prefs().get_float("points"), stored);
+  EXPECT_EQ(text_of("Balance"), "4999.00");
+  EXPECT_TRUE(game_->isHand);
+  canned(kTake, "<html>Bad Gateway</html>", 502);
+  take();
+  EXPECT_TRUE(game_->isHand);
+  take();
+  EXPECT_FALSE(game_->isHand);
+  EXPECT_EQ(text_of("Balance"), "5001.00");
+  EXPECT_EQ(server_balance(), 5001);
+}
+
+TEST_F(JokerTest, TheServerRefusesABalanceTheCardsCannotPay) {
+  fix_deals({"QS QH 4C 7D 9H"});
+  bet(1);
+  deal();
+  // The hand pays 2 on a balance of 4999; a client may claim no more than 5001.
+  const struct {
+    const char* claim;
+    int status;
+  } cases[] = {{"6000", 400}, {"5001.5", 400}, {"-5", 400}, {"abc", 400}, {"5001", 200}};
+  for (const auto& c : cases) {
+    const auto r = backend_.post("/api/user/jokerTakeAmount", {{"playerId", kPlayer}, {"updateBalance", c.claim}});
+    EXPECT_EQ(r.json()["status"], c.status) << c.claim;
+  }
+  EXPECT_EQ(server_balance(), 5001);
+  // The hand is settled: nothing more can be claimed for it.
+  const auto again = backend_.post("/api/user/jokerTakeAmount", {{"playerId", kPlayer}, {"updateBalance", "5003"}});
+  EXPECT_EQ(again.json()["status"], 400);
+}
+
+TEST_F(JokerTest, ADealIsSentOnceAndEndsAtTheTimeOut) {
+  control("silent", {{"path", kDeal}});
+  bet(1);
+  tap("Deal");
+  run_for(0.2);
+  EXPECT_FALSE(usable("Deal"));
+  game_->Deal();  // even past the buttons
+  run_for(0.2);
+  EXPECT_EQ(requests(kDeal), 1u);
+  ASSERT_TRUE(run_until([&] { return usable("Deal"); }, 5));
+  EXPECT_TRUE(toasted("The server did not answer, please try again"));
+  EXPECT_EQ(row(), "Back  Back  Back  Back  Back");
+  control("silent", {{"path", kDeal}, {"on", false}});
+  deal();
+  EXPECT_EQ(game_->dealCount, 1);
+}
+
+TEST_F(JokerTest, ABadDealReplyLeavesTheTableAsItWas) {
+  const struct {
+    const char* what;
+    nlohmann::json body;
+  } cases[] = {
+      {"a card not in the deck", {{"status", 200}, {"data", {{"cards", {{13, 0}, {1, 1}, {2, 2}, {3, 3}, {4, 0}}}}}}},
+      {"a suit not in the deck", {{"status", 200}, {"data", {{"cards", {{1, 4}, {1, 1}, {2, 2}, {3, 3}, {4, 0}}}}}}},
+      {"a card twice", {{"status", 200}, {"data", {{"cards", cards("2C 2C 5D 9H KS")}}}}},
+      {"four cards", {{"status", 200}, {"data", {{"cards", cards("2C 3C 5D 9H")}}}}},
+      {"not a pair", {{"status", 200}, {"data", {{"cards", {{1}, {1, 1}, {2, 2}, {3, 3}, {4, 0}}}}}}},
+      {"no data", {{"status", 200}}},
+      {"status 500", {{"status", 500}, {"data", {{"cards", cards("2C 3C 5D 9H KS")}}}}},
+  };
+  bet(1);
+  for (const auto& c : cases) {
+    canned(kDeal, c.body);
+    deal();
+    run_until([&] { return !row().empty(); }, 2);  // the good-luck flash may hide the row a moment
+    EXPECT_EQ(row(), "Back  Back  Back  Back  Back") << c.what;
+    EXPECT_EQ(game_->dealCount, 0) << c.what;
+  }
+  // A reply of more cards than places fills only the five.
+  canned(kDeal, {{"status", 200}, {"data", {{"cards", cards("2C 3D 5D 9H KS 4H 8C")}}}});
+  deal();
+  EXPECT_EQ(row(), "2C  3D  5D  9H  KS (HOLD)");
+}
+
+TEST_F(JokerTest, AMysteryCardNotInTheDeckIsDropped) {
+  fix_deals({"QS QH 4C 7D 9H"});
+  bet(1);
+  deal();
+  canned(kDouble, {{"status", "success"}, {"data", {{"doubleUp_card", {2, 9}}}}});
+  double_up();
+  tap("Big");
+  EXPECT_EQ(game_->winningAmount, 2);
+  EXPECT_EQ(line_of("MysteryCard"), "?");
+  take();
+  EXPECT_EQ(server_balance(), 5001);
+}
+
+TEST_F(JokerTest, ALeftTableNeverHearsItsReply) {
+  bet(1);
+  tap("Deal");
+  frame();
+  engine::world().load_scene("Elsewhere");
+  ASSERT_TRUE(run_until([&] { return requests(kDeal) == 1; }));
+  run_for(1);
+  EXPECT_FALSE(log_.contains("From GameHandler response"));
+}
+
+TEST(JokerRequests, TheBalanceGoesAsPlainDecimalText) {
+  const struct {
+    float in;
+    const char* out;
+  } cases[] = {{215, "215"}, {207.5f, "207.5"}, {0, "0"}, {10000000, "10000000"}, {0.25f, "0.25"}};
+  for (const auto& c : cases) EXPECT_EQ(APIHandler::BalanceText(c.in), c.out) << c.in;
+}
+
+}  // namespace
