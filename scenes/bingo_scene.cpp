@@ -4,7 +4,7 @@
 #include <string>
 
 #include "Bingo/Gameplay.h"
-#include "ButtonBlinker.h"
+#include "Common/ButtonBlinker.h"
 #include "engine/animation.h"
 #include "engine/console.h"
 #include "engine/world.h"

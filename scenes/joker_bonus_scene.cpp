@@ -3,7 +3,7 @@
 #include <array>
 #include <string>
 
-#include "ButtonBlinker.h"
+#include "Common/ButtonBlinker.h"
 #include "JokerBonus/Scripts/GameHandler.h"
 #include "engine/audio.h"
 #include "engine/console.h"

@@ -5,7 +5,7 @@
 #include <numeric>
 
 #include "Bingo/BingoAPIHandler.h"
-#include "ButtonBlinker.h"
+#include "Common/ButtonBlinker.h"
 #include "Lobby/VudorEvadora/Scripts/UserDetail.h"
 #include "engine/log.h"
 #include "engine/number_text.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "Bingo/BingoAPIHandler.h"
-#include "ButtonBlinker.h"
+#include "Common/ButtonBlinker.h"
 #include "scenes/lobby_scenes.h"
 #include "tests/support/http_game_fixture.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "ButtonBlinker.h"
+#include "Common/ButtonBlinker.h"
 #include "JokerBonus/Scripts/APIHandler.h"
 #include "tests/support/http_game_fixture.h"
 

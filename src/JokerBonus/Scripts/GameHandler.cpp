@@ -4,7 +4,7 @@
 #include <charconv>
 #include <limits>
 
-#include "ButtonBlinker.h"
+#include "Common/ButtonBlinker.h"
 #include "JokerBonus/Scripts/APIHandler.h"
 #include "Lobby/VudorEvadora/Scripts/UserDetail.h"
 #include "engine/log.h"
