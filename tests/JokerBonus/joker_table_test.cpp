@@ -213,6 +213,24 @@ TEST_F(JokerTest, ARefusedTakeKeepsTheWinPending) {
   EXPECT_EQ(server_balance(), 5001);
 }
 
+TEST_F(JokerTest, ALostHandWhoseTakeFailedIsSentAgainByTake) {
+  fix_deals({"9S 9H 2C 5D KH", "2D 3S 7C 8H 4D"});
+  canned(kTake, "<html>Bad Gateway</html>", 502);
+  bet(1);
+  deal();
+  deal();
+  ASSERT_TRUE(run_until([&] { return requests(kTake) == 1 && !game_->Taking(); }));
+  run_for(3.5);
+  EXPECT_EQ(text_of("PopUp"), "Better Luck Next Time!");
+  tap("Bet");
+  EXPECT_EQ(text_of("BetValue"), "1");
+  take();
+  EXPECT_EQ(requests(kTake), 2u);
+  run_for(3.1);
+  EXPECT_EQ(row(), "Back  Back  Back  Back  Back");
+  EXPECT_EQ(server_balance(), 4999);
+}
+
 TEST_F(JokerTest, TheServerRefusesABalanceTheCardsCannotPay) {
   fix_deals({"QS QH 4C 7D 9H"});
   bet(1);
