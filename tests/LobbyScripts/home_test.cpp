@@ -84,7 +84,7 @@ TEST_F(Home, GameButtonsLoadTheirScenesOnce) {
     frame();
     EXPECT_EQ(active(), c.scene);
     EXPECT_FALSE(engine::world().is_loaded("MainScene"));
-    click("BackToLobby");
+    click(engine::world().find("BackToLobby") ? "BackToLobby" : "CloseBtn");  // a built game's own close
     ASSERT_TRUE(run_until([&] { return active() == "MainScene"; }, 0.2));
     frame();
     EXPECT_TRUE(widget<engine::Button>(c.button)->interactable());  // the lobby started afresh
