@@ -140,7 +140,10 @@ void ConsoleFrontEnd::hook_toasts() {
   if (auto* desktop = dynamic_cast<DesktopPlatform*>(p)) {
     DesktopPlatform::Listener l;
     l.toast = [this](const std::string& text, ToastDuration) { print("[toast] " + text); };
-    l.share = [this](const std::string& text, const std::string& title) { print("[share] " + title + ": " + text); };
+    l.share = [this](const ShareRequest& r) {
+      print("[share] " + r.chooser_title + " -> " + (r.package.empty() ? std::string("any app") : r.package) + " (" +
+            r.type + "), subject: " + r.subject + "\n" + r.text);
+    };
     l.open_url = [this](const std::string& address) {
       print("[open] " + address);
       return true;

@@ -62,9 +62,11 @@ void DesktopPlatform::toast(std::string_view text, ToastDuration duration) {
   else log_info("toast: " + std::string(text));
 }
 
-void DesktopPlatform::share_text(std::string_view text, std::string_view chooser_title) {
-  if (listener_.share) listener_.share(std::string(text), std::string(chooser_title));
-  else log_info("share (" + std::string(chooser_title) + "): " + std::string(text));
+// Without a front end listening, the log shows what a phone's share sheet would get.
+void DesktopPlatform::share(const ShareRequest& r) {
+  if (listener_.share) return listener_.share(r);
+  log_info("share \"" + r.chooser_title + "\" to " + (r.package.empty() ? std::string("any app") : r.package) +
+           " (" + r.type + "), subject \"" + r.subject + "\": " + r.text);
 }
 
 bool DesktopPlatform::open_url(std::string_view address) {
@@ -98,9 +100,7 @@ void FakePlatform::toast(std::string_view text, ToastDuration duration) {
   toasts.push_back({std::string(text), duration});
 }
 
-void FakePlatform::share_text(std::string_view text, std::string_view chooser_title) {
-  shares.push_back({std::string(text), std::string(chooser_title)});
-}
+void FakePlatform::share(const ShareRequest& request) { shares.push_back(request); }
 
 bool FakePlatform::open_url(std::string_view address) {
   opened_urls.emplace_back(address);

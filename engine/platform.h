@@ -55,6 +55,17 @@ class WebView {
   bool visible_ = false;
 };
 
+// What a share sheet is handed: a text with its subject and content type, for one app (an
+// Android package name; empty lets the user pick any) under the chooser's title.
+struct ShareRequest {
+  std::string text;
+  std::string subject;
+  std::string type = "text/plain";
+  std::string package;
+  std::string chooser_title;
+  friend bool operator==(const ShareRequest&, const ShareRequest&) = default;
+};
+
 class Platform {
  public:
   Platform() = default;
@@ -63,7 +74,11 @@ class Platform {
   virtual ~Platform() = default;
 
   virtual void toast(std::string_view text, ToastDuration duration = ToastDuration::Short) = 0;
-  virtual void share_text(std::string_view text, std::string_view chooser_title) = 0;
+  virtual void share(const ShareRequest& request) = 0;
+  // A plain text for any app.
+  void share_text(std::string_view text, std::string_view chooser_title) {
+    share({std::string(text), {}, "text/plain", {}, std::string(chooser_title)});
+  }
   // False when nothing could open the address.
   virtual bool open_url(std::string_view address) = 0;
   virtual void set_clipboard(std::string_view text) = 0;
@@ -101,7 +116,7 @@ class DesktopPlatform : public Platform {
  public:
   struct Listener {
     std::function<void(const std::string& text, ToastDuration)> toast;
-    std::function<void(const std::string& text, const std::string& chooser_title)> share;
+    std::function<void(const ShareRequest&)> share;
     std::function<bool(const std::string& address)> open_url;  // its result is open_url's
     std::function<void(const std::shared_ptr<WebView>&)> web_view_opened;
   };
@@ -125,7 +140,7 @@ class DesktopPlatform : public Platform {
   const std::deque<std::string>& opened_urls() const { return opened_urls_; }
 
   void toast(std::string_view text, ToastDuration duration = ToastDuration::Short) override;
-  void share_text(std::string_view text, std::string_view chooser_title) override;
+  void share(const ShareRequest& request) override;
   bool open_url(std::string_view address) override;
   void set_clipboard(std::string_view text) override { clipboard_ = text; }
   std::string clipboard() const override { return clipboard_; }
@@ -157,10 +172,7 @@ class FakePlatform : public Platform {
     ToastDuration duration;
     friend bool operator==(const Toast&, const Toast&) = default;
   };
-  struct Share {
-    std::string text, chooser_title;
-    friend bool operator==(const Share&, const Share&) = default;
-  };
+  using Share = ShareRequest;
 
   // Answers.
   std::string model = "TestModel";
@@ -184,7 +196,7 @@ class FakePlatform : public Platform {
   std::vector<std::string> toast_texts() const;
 
   void toast(std::string_view text, ToastDuration duration = ToastDuration::Short) override;
-  void share_text(std::string_view text, std::string_view chooser_title) override;
+  void share(const ShareRequest& request) override;
   bool open_url(std::string_view address) override;
   void set_clipboard(std::string_view text) override;
   std::string clipboard() const override { return clipboard_; }

@@ -42,7 +42,7 @@ void ReferAndEarnScript::Share(const char* package) {
 
 engine::Routine ReferAndEarnScript::ShareRoutine() {
   engine::log_info("Sharing through " + packageName);
-  engine::platform().share_text(ShareText(), "Share your high score");
+  engine::platform().share({ShareText(), ShareSubject, "text/plain", packageName, "Share your high score"});
   // The share sheet takes the focus on a phone; a platform that keeps it ends the share
   // on the next frame, so a share can never block the buttons for good.
   co_await engine::next_frame();

@@ -169,11 +169,14 @@ TEST_F(Refer, OneShareAtATimeAndTheCopyButtonCopies) {
   ASSERT_TRUE(visible("ReferAndEarnPanel"));
   click("ShareWhatsAppBtn");
   click("SharefacebookBtn");  // a share is under way: it only changes the target
-  ASSERT_EQ(platform_->shares.size(), 1u);
-  EXPECT_EQ(platform_->shares[0].chooser_title, "Share your high score");
-  EXPECT_EQ(platform_->shares[0].text,
-            "I challenge you to beat my high score in Quartz Hop. Get the Quartz Hop app from the link below. \n"
-            "Cheers\n\nhttps://vantor.page.link/quartzhop");
+  const engine::ShareRequest whatsapp{
+      .text = "I challenge you to beat my high score in Quartz Hop. Get the Quartz Hop app from the link below. \n"
+              "Cheers\n\nhttps://vantor.page.link/quartzhop",
+      .subject = "I challenge you to beat my high score in Quartz Hop",
+      .type = "text/plain",
+      .package = "com.whatsapp",
+      .chooser_title = "Share your high score"};
+  ASSERT_EQ(platform_->shares, std::vector<engine::ShareRequest>{whatsapp});
   EXPECT_EQ(ReferAndEarnScript::Instance->packageName, "com.facebook.katana");
 
   // Away in the share sheet: no other share until the app has the focus again.
@@ -185,8 +188,11 @@ TEST_F(Refer, OneShareAtATimeAndTheCopyButtonCopies) {
   engine::world().application_pause(false);
   frame();
   frame();
-  click("ShareWhatsAppBtn");
-  EXPECT_EQ(platform_->shares.size(), 2u);
+  click("SharefacebookBtn");
+  ASSERT_EQ(platform_->shares.size(), 2u);
+  auto facebook = whatsapp;
+  facebook.package = "com.facebook.katana";
+  EXPECT_EQ(platform_->shares[1], facebook);
 
   click("CopyTextBtn");
   EXPECT_EQ(platform_->clipboard(), "hello");

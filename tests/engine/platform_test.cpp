@@ -26,7 +26,7 @@ TEST(DesktopPlatform, ForwardsToTheFrontEndAndKeepsRecentCalls) {
   std::vector<std::string> seen;
   p.set_listener({
       .toast = [&](const std::string& t, engine::ToastDuration) { seen.push_back("toast:" + t); },
-      .share = [&](const std::string& t, const std::string& title) { seen.push_back("share:" + title + ":" + t); },
+      .share = [&](const engine::ShareRequest& r) { seen.push_back("share:" + r.chooser_title + ":" + r.text); },
       .open_url = [&](const std::string& a) { seen.push_back("open:" + a); return a.starts_with("https:"); },
       .web_view_opened = [&](const std::shared_ptr<engine::WebView>& v) { seen.push_back("view:" + v->url()); },
   });
@@ -78,7 +78,7 @@ TEST(FakePlatform, RecordsCallsAndAnswersWhatTheTestSets) {
   p.set_sleep_timeout(engine::SleepTimeout::NeverSleep);
   p.toast("a", engine::ToastDuration::Long);
   EXPECT_EQ(p.opened_urls, (std::vector<std::string>{"whatsapp://send?phone=1"}));
-  EXPECT_EQ(p.shares, (std::vector<engine::FakePlatform::Share>{{"t", "Share via"}}));
+  EXPECT_EQ(p.shares, (std::vector<engine::ShareRequest>{{.text = "t", .chooser_title = "Share via"}}));
   EXPECT_EQ(p.clipboard(), "hello");
   EXPECT_EQ(p.sleep_timeout_calls, (std::vector<engine::SleepTimeout>{engine::SleepTimeout::NeverSleep}));
   EXPECT_EQ(p.toasts, (std::vector<engine::FakePlatform::Toast>{{"a", engine::ToastDuration::Long}}));
