@@ -15,6 +15,7 @@
 #include "engine/prefs.h"
 #include "engine/temp_folder.h"
 #include "Shared/last_round_holders.h"
+#include "tests/Shared/last_round_reset.h"
 
 // The save files against the standard BinaryFormatter (Mono's): the client must write the
 // bytes it writes for the same values, and it must read back every file the client writes,
@@ -177,37 +178,6 @@ std::vector<std::int32_t> count_up(int n, int from, int step) {
   return v;
 }
 
-void clear_roulette() {
-  using R = Roulettelast;
-  for (auto* l : {&R::Straightbetlast, &R::StraightValuelast, &R::SplitValuelast, &R::StreetValuelast,
-                  &R::CornerValuelast, &R::LineValuelast})
-    l->clear();
-  for (auto* l : {&R::Splittbetlast, &R::Streetbetlast, &R::CornerBetlast, &R::Linebetlast}) l->clear();
-  R::winnervalue = R::addedinfile = R::round = R::totalbets = 0;
-  R::dozen01betlast = R::dozen02betlast = R::dozen03betlast = R::onetoeighteen = R::nineteentothirtysix =
-      R::column01 = R::column02 = R::column03 = R::red = R::black = R::even = R::odd = 0;
-  R::deviceid.clear();
-}
-
-void clear_triple() {
-  Triplelast::winamount = 0;
-  Triplelast::singlebet = {};
-  Triplelast::doublebet = {};
-  Triplelast::triplebet.clear();
-  Triplelast::tripleval.clear();
-  Triplelast::playerid.clear();
-}
-
-void clear_andar() {
-  using L = AndarBaharlast;
-  for (auto* v : {&L::winamount, &L::A, &L::twob, &L::threeb, &L::fourb, &L::fiveb, &L::sixb, &L::sevenb,
-                  &L::eightb, &L::nineb, &L::tenb, &L::jb, &L::qb, &L::kb, &L::heartb, &L::diamondb,
-                  &L::spadeb, &L::cloverb, &L::redb, &L::blackb, &L::atosix, &L::seven, &L::eighttok,
-                  &L::andar, &L::bahar})
-    *v = 0;
-  Andarwithin::deviceid.clear();
-}
-
 std::vector<Case> cases() {
   const auto roulette = [](std::string name, std::function<void()> fill) {
     return Case{std::move(name), std::move(fill), [] { return savebinary::savefunctionroulette(); },
@@ -224,9 +194,9 @@ std::vector<Case> cases() {
   using R = Roulettelast;
   return {
       // Every list empty: the two empty arrays are shared, so ids are taken and left unused.
-      roulette("roulette_empty", [] { clear_roulette(); }),
+      roulette("roulette_empty", [] { reset_holders(); }),
       roulette("roulette_full", [] {
-        clear_roulette();
+        reset_holders();
         R::winnervalue = 1200;
         R::Straightbetlast = count_up(37, 0, 1);  // 37 entries: a capacity of 64
         R::StraightValuelast = count_up(37, 10, 5);
@@ -246,14 +216,14 @@ std::vector<Case> cases() {
       }),
       // The id is "" too: every later "" refers to it.
       roulette("roulette_empty_texts", [] {
-        clear_roulette();
+        reset_holders();
         R::Splittbetlast = {""};
         R::SplitValuelast = {5};
         R::Linebetlast = {"", "", "7_8_9_10_11_12"};
         R::LineValuelast = {1, 2, 3};
       }),
       triple("triple_full", [] {
-        clear_triple();
+        reset_holders();
         Triplelast::winamount = 90;
         Triplelast::singlebet[0] = 10;
         Triplelast::singlebet[9] = 20;
@@ -263,9 +233,9 @@ std::vector<Case> cases() {
         Triplelast::tripleval = count_up(37, 5, 5);
         Triplelast::playerid = login;
       }),
-      triple("triple_empty", [] { clear_triple(); }),
+      triple("triple_empty", [] { reset_holders(); }),
       andar("andar_full", [] {
-        clear_andar();
+        reset_holders();
         Andarwithin::deviceid = login;
         AndarBaharlast::winamount = 300;
         AndarBaharlast::sevenb = 10;
@@ -273,9 +243,9 @@ std::vector<Case> cases() {
         AndarBaharlast::redb = 30;
         AndarBaharlast::bahar = 40;
       }),
-      andar("andar_no_id", [] { clear_andar(); }),
+      andar("andar_no_id", [] { reset_holders(); }),
       Case{"funtarget", [] {
-             Funtargetlast::funtargetvalue = {};
+             reset_holders();
              Funtargetlast::funtargetvalue[3] = 5;
              Funtargetlast::funtargetvalue[9] = 50;
              Funtargetlast::winningAmount = 120;
@@ -306,14 +276,7 @@ class SaveFilesAgainstMono : public ::testing::Test {
     fs::create_directories(work_.path() / "standard");
     fs::create_directories(work_.path() / "client");
   }
-  void TearDown() override {
-    clear_roulette();
-    clear_triple();
-    clear_andar();
-    Funtargetlast::funtargetvalue = {};
-    Funtargetlast::winningAmount = 0;
-    Sevenuplast::winbalance = 0;
-  }
+  void TearDown() override { reset_holders(); }
 
   // Saves every case through the client; the client's bytes by case name.
   std::vector<std::pair<std::string, std::string>> save_all(const fs::path& specs_dir) {
