@@ -513,6 +513,34 @@ TEST_F(LastRoundFiles, RecordsThatDoNotFitTheirHoldersRestoreNothing) {
   EXPECT_EQ(Roulettelast::winnervalue, 0);
 }
 
+// A long round puts one entry per chip in its lists, and a load appends to what a holder
+// has: a file of thousands of entries loads; a list past the bound is refused.
+TEST_F(LastRoundFiles, LongRoundsLoadWhileListsStayBounded) {
+  const struct {
+    std::size_t entries;
+    bool loads;
+  } cases[] = {{4000, true}, {16384, true}, {16385, false}};
+  engine::LogCapture log;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.entries);
+    reset_holders();
+    Roulettelast::Straightbetlast.assign(c.entries, 17);
+    Roulettelast::StraightValuelast.assign(c.entries, 10);
+    Roulettelast::deviceid = login;
+    ASSERT_TRUE(savebinary::savefunctionroulette());
+    Triplelast::triplebet.assign(c.entries, 123);
+    Triplelast::tripleval.assign(c.entries, 5);
+    Triplelast::playerid = login;
+    ASSERT_TRUE(savebinary::savefunctiontriple());
+    reset_holders();
+    EXPECT_EQ(savebinary::LoadPlayerroulette(), c.loads);
+    EXPECT_EQ(Roulettelast::Straightbetlast.size(), c.loads ? c.entries : 0);
+    EXPECT_EQ(savebinary::LoadPlayertriple().has_value(), c.loads);
+    EXPECT_EQ(Triplelast::tripleval.size(), c.loads ? c.entries : 0);
+  }
+  EXPECT_TRUE(log.contains("holds 16385 entries, more than 16384"));
+}
+
 TEST_F(LastRoundFiles, FailedWriteKeepsThePreviousFile) {
   Sevenuplast::winbalance = 300;
   fill_roulette();
