@@ -77,9 +77,11 @@ void build_bingo_scene(engine::Scene& scene) {
     t->gameObject()->SetActive(i == 0);
     title_anim->titleSprites.emplace_back(t->gameObject());
   }
-  for (int i = 0; i < 3; ++i)
-    game->hearts.emplace_back(image(root, "Heart" + std::to_string(i + 1), "bingo_heart",
-                                    {-880.f + 70.f * static_cast<float>(i), 480, 60, 60})->gameObject());
+  for (int i = 0; i < 3; ++i) {
+    auto* heart = image(root, "Heart" + std::to_string(i + 1), "bingo_heart", {-880.f + 70.f * static_cast<float>(i), 480, 60, 60});
+    heart->set_enabled(false);  // lit by the streak
+    game->hearts.emplace_back(heart->gameObject());
+  }
   game->scoreText = text(root, "Balance", "0.00", {560, 480, 300, 70}, 44);
   game->winText = text(root, "Win", "0", {560, 410, 300, 60}, 40);
   game->doubletext = text(root, "DoubleUps", "0", {-600, 480, 200, 60}, 36);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -228,6 +229,39 @@ TEST_F(BingoTest, AFailedTakeKeepsTheWinForAnotherTry) {
   tap("Take");
   ASSERT_TRUE(run_until([&] { return text_of("Win") == "0"; }));
   EXPECT_EQ(text_of("Balance"), "5004.00");
+}
+
+TEST_F(BingoTest, HeartsCountTheWinningRoundsInARow) {
+  // The most hearts lit at once over a blink.
+  const auto lit = [&] {
+    std::size_t most = 0;
+    for (int f = 0; f < 60; ++f) {
+      frame();
+      std::size_t n = 0;
+      for (int h = 1; h <= 3; ++h)
+        if (widget<engine::Image>("Heart" + std::to_string(h))->enabled()) ++n;
+      most = std::max(most, n);
+    }
+    return most;
+  };
+  EXPECT_EQ(lit(), 1u);
+  for (int round = 0; round < 4; ++round) {
+    fix_draw(winning_draw());
+    stake(0);
+    play(static_cast<std::size_t>(round));
+    tap("Take");
+    ASSERT_TRUE(run_until([&] { return text_of("Win") == "0" && !game_->Busy(); }));
+  }
+  EXPECT_EQ(game_->streak, 4);
+  EXPECT_EQ(lit(), 3u);
+  // No line on the first ticket: corners and middles of its first and third rows.
+  fix_draw({scenes::bingo_ticket_number(0, 0), scenes::bingo_ticket_number(0, 2), scenes::bingo_ticket_number(0, 4),
+            scenes::bingo_ticket_number(0, 10), scenes::bingo_ticket_number(0, 12), 0});
+  stake(0);
+  play(4);
+  EXPECT_EQ(text_of("Win"), "0");
+  EXPECT_EQ(line_of("Numberssix"), "moon");  // selector 0 leaves the last round's picture
+  EXPECT_EQ(lit(), 1u);
 }
 
 TEST_F(BingoTest, ALeftScreenNeverHearsItsReply) {
