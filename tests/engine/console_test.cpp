@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -90,6 +91,20 @@ TEST_F(ConsoleTest, DescribesWhatIsShownInTreeOrder) {
                                                "toggle Remember: off",
                                                "button SignUpBtn [disabled]",
                                            }));
+}
+
+TEST_F(ConsoleTest, AnObjectCanStandForItsSubtreeInOneLine) {
+  auto* grid = w.active_scene()->create("Grid");
+  auto* cell = grid->create_child("Cell7")->AddComponent<engine::Button>();
+  cell->onClick.AddListener([this] { events.push_back("cell7"); });
+  grid->AddComponent<engine::ConsoleLine>()->describe = [] { return std::string("1 (7)\n3"); };
+  const auto lines = engine::describe_scene_tree();
+  EXPECT_EQ(lines.back(), "text Grid: 1 (7) / 3");
+  EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.find("Cell7") != std::string::npos; }), 0);
+  // What it stands for can still be tapped by name.
+  console.run("tap Cell7");
+  w.step();
+  EXPECT_EQ(events, std::vector<std::string>{"cell7"});
 }
 
 TEST_F(ConsoleTest, CommandsBecomeInputInTheFrameTheyRun) {
