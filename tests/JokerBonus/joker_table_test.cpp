@@ -315,6 +315,16 @@ TEST_F(JokerTest, ALeftTableNeverHearsItsReply) {
   ASSERT_TRUE(run_until([&] { return requests(kDeal) == 1; }));
   run_for(1);
   EXPECT_FALSE(log_.contains("From GameHandler response"));
+  // Back at the table, the hand left behind does not hold up the next ones.
+  for (int hand = 0; hand < 2; ++hand) {
+    reload();
+    bet(2 + hand);  // another bet than the hand before, whose first deal may have paid
+    deal();
+    EXPECT_EQ(game_->dealCount, 1) << hand;
+    if (!game_->isHand) deal();
+    EXPECT_TRUE(game_->dealCount == 2 || game_->isHand) << hand;
+  }
+  EXPECT_EQ(server_balance(), 5000 - 1 - 2 - 3);
 }
 
 TEST(JokerRequests, TheBalanceGoesAsPlainDecimalText) {

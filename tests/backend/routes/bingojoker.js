@@ -188,7 +188,9 @@ module.exports = (ctx) => {
     const bet = whole(b.bet_amount);
     if (!(bet >= 1)) return res.json({ status: 400, message: 'Bad bet' });
     let hand = joker.get(b.playerid);
-    if (!hand || !hand.open) {
+    // A hand that had both deals, or another bet, is a new hand: the last one was left
+    // untaken (the client went away), and its win is gone with it.
+    if (!hand || !hand.open || hand.second || bet !== hand.bet) {
       if (bet > Number(a.balance)) return res.json({ status: 400, message: 'Insufficient balance' });
       a.balance = Number(a.balance) - bet;
       hand = { bet, deck: shuffled(), first: null, second: null, mystery: [], open: true };
@@ -196,8 +198,6 @@ module.exports = (ctx) => {
       hand.first = deal(hand);
       return res.json({ status: 200, message: 'First deal', data: { cards: hand.first } });
     }
-    if (hand.second) return res.json({ status: 400, message: 'Both deals are made' });
-    if (bet !== hand.bet) return res.json({ status: 400, message: 'The bet of this hand is ' + hand.bet });
     hand.second = deal(hand);
     res.json({ status: 200, message: 'Second deal', data: { cards: hand.second } });
   });
