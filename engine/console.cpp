@@ -1,6 +1,8 @@
 #include "engine/console.h"
 
+#include <algorithm>
 #include <charconv>
+#include <map>
 #include <set>
 #include <string_view>
 
@@ -21,7 +23,14 @@ std::string one_line(std::string_view s) {
   return out;
 }
 
-void describe(const GameObject* o, std::vector<std::string>& out, bool under_widget) {
+// One described line: the object it shows, its kind and what follows its name.
+struct Entry {
+  const GameObject* obj;
+  std::string kind;
+  std::string rest;
+};
+
+void describe(const GameObject* o, std::vector<Entry>& out, bool under_widget) {
   if (!o->activeSelf() || o->destroy_pending()) return;
   if (auto* g = o->GetComponent<CanvasGroup>(); g && g->enabled() && g->alpha() <= 0) return;
   if (auto* l = o->GetComponent<ConsoleLine>(); l && l->enabled() && l->describe) {
@@ -33,44 +42,69 @@ void describe(const GameObject* o, std::vector<std::string>& out, bool under_wid
     Component* c = comp.get();
     if (!c->enabled()) continue;
     if (auto* b = dynamic_cast<Button*>(c)) {
-      std::string line = "button " + o->name();
-      if (Text* t = b->label(); t && t->enabled() && !t->text().empty()) line += " \"" + one_line(t->text()) + "\"";
-      if (!b->usable()) line += " [disabled]";
-      out.push_back(line);
+      std::string rest;
+      if (Text* t = b->label(); t && t->enabled() && !t->text().empty()) rest += " \"" + one_line(t->text()) + "\"";
+      if (!b->usable()) rest += " [disabled]";
+      out.push_back({o, "button", rest});
       widget = true;
     } else if (auto* tg = dynamic_cast<Toggle*>(c)) {
-      std::string line = "toggle " + o->name() + ": " + (tg->is_on() ? "on" : "off");
-      if (Text* t = tg->label(); t && t->enabled() && !t->text().empty()) line += " \"" + one_line(t->text()) + "\"";
-      if (!tg->usable()) line += " [disabled]";
-      out.push_back(line);
+      std::string rest = std::string(": ") + (tg->is_on() ? "on" : "off");
+      if (Text* t = tg->label(); t && t->enabled() && !t->text().empty()) rest += " \"" + one_line(t->text()) + "\"";
+      if (!tg->usable()) rest += " [disabled]";
+      out.push_back({o, "toggle", rest});
       widget = true;
     } else if (auto* f = dynamic_cast<InputField*>(c)) {
-      std::string line = "input " + o->name() + ": " + one_line(f->shown_text());
+      std::string rest = ": " + one_line(f->shown_text());
       if (Text* ph = f->placeholder(); f->text().empty() && ph && ph->isActiveAndEnabled() && !ph->text().empty())
-        line += "(" + one_line(ph->text()) + ")";
-      if (!f->usable()) line += " [disabled]";
-      out.push_back(line);
+        rest += "(" + one_line(ph->text()) + ")";
+      if (!f->usable()) rest += " [disabled]";
+      out.push_back({o, "input", rest});
       widget = true;
-    } else if (auto* s = dynamic_cast<Slider*>(c)) {
+    } else if (auto* sl = dynamic_cast<Slider*>(c)) {
       char buf[32];
-      auto r = std::to_chars(buf, buf + sizeof buf, s->value());
-      out.push_back("slider " + o->name() + ": " + std::string(buf, r.ptr));
+      auto r = std::to_chars(buf, buf + sizeof buf, sl->value());
+      out.push_back({o, "slider", ": " + std::string(buf, r.ptr)});
       widget = true;
     }
   }
   if (!under_widget && !widget)
     for (const auto& comp : o->components())
       if (auto* t = dynamic_cast<Text*>(comp.get()); t && t->enabled() && !t->text().empty())
-        out.push_back("text " + o->name() + ": " + one_line(t->text()));
+        out.push_back({o, "text", ": " + one_line(t->text())});
   for (const auto& child : o->children()) describe(child.get(), out, under_widget || widget);
 }
 
-void describe_scene(const Scene& s, bool active, std::vector<std::string>& out) {
-  std::vector<std::string> lines;
+// A scene's header (obj null) and its lines.
+void describe_scene(const Scene& s, bool active, std::vector<Entry>& out) {
+  std::vector<Entry> lines;
   for (const auto& root : s.roots()) describe(root.get(), lines, false);
   if (lines.empty()) return;
-  out.push_back("== " + s.name() + (active ? " (active) ==" : " =="));
+  out.push_back({nullptr, "== " + s.name() + (active ? " (active) ==" : " =="), ""});
   out.insert(out.end(), lines.begin(), lines.end());
+}
+
+std::vector<Entry> describe_entries() {
+  std::vector<Entry> out;
+  World& w = world();
+  describe_scene(w.kept_scene(), false, out);
+  for (Scene* s : w.loaded_scenes()) describe_scene(*s, s == w.active_scene() && w.loaded_scenes().size() > 1, out);
+  return out;
+}
+
+// The shown objects that share a name are told apart as "Name#1", "Name#2", ... in screen
+// order; a name shown once stays plain. Commands take the same addresses.
+std::map<const GameObject*, std::string> addresses(const std::vector<Entry>& entries) {
+  std::map<std::string, std::vector<const GameObject*>> by_name;
+  for (const auto& e : entries) {
+    if (!e.obj) continue;
+    auto& objs = by_name[e.obj->name()];
+    if (std::find(objs.begin(), objs.end(), e.obj) == objs.end()) objs.push_back(e.obj);
+  }
+  std::map<const GameObject*, std::string> out;
+  for (const auto& [name, objs] : by_name)
+    for (std::size_t i = 0; i < objs.size(); ++i)
+      out[objs[i]] = objs.size() == 1 ? name : name + "#" + std::to_string(i + 1);
+  return out;
 }
 
 // Splits off the next word, or a "quoted phrase".
@@ -108,10 +142,11 @@ bool has_pointer_handler_up(const GameObject* o) {
 }  // namespace
 
 std::vector<std::string> describe_scene_tree() {
+  const auto entries = describe_entries();
+  const auto names = addresses(entries);
   std::vector<std::string> out;
-  World& w = world();
-  describe_scene(w.kept_scene(), false, out);
-  for (Scene* s : w.loaded_scenes()) describe_scene(*s, s == w.active_scene() && w.loaded_scenes().size() > 1, out);
+  out.reserve(entries.size());
+  for (const auto& e : entries) out.push_back(e.obj ? e.kind + " " + names.at(e.obj) + e.rest : e.kind);
   return out;
 }
 
@@ -187,6 +222,7 @@ void ConsoleFrontEnd::late() {
   }
   if (Time::frameCount - last_look_ < check_every_) return;
   last_look_ = Time::frameCount;
+  if (unsettled_ && Time::frameCount - last_change_ >= kSettleFrames) settle();
   // Widget edits bump the revision; panels shown and scenes loaded do not, so those are
   // caught by a full look every few looks.
   const bool edited = ui_revision() != last_revision_;
@@ -197,30 +233,65 @@ void ConsoleFrontEnd::late() {
   if (lines != last_) print_changes(lines);
 }
 
-void ConsoleFrontEnd::print_changes(const std::vector<std::string>& lines) {
-  // A few changed lines (a count, a blinking message) print as a diff; anything more
-  // (a new panel, a new scene) as the whole screen again.
-  std::multiset<std::string> before(last_.begin(), last_.end());
-  std::multiset<std::string> after(lines.begin(), lines.end());
-  std::vector<std::string> gone, came;
-  for (const auto& l : last_)
+namespace {
+
+// The lines of `from` missing in `to` and those of `to` missing in `from`, in order.
+void diff(const std::vector<std::string>& from, const std::vector<std::string>& to, std::vector<std::string>& gone,
+          std::vector<std::string>& came) {
+  std::multiset<std::string> before(from.begin(), from.end());
+  std::multiset<std::string> after(to.begin(), to.end());
+  for (const auto& l : from)
     if (auto it = after.find(l); it != after.end()) after.erase(it);
     else gone.push_back(l);
-  for (const auto& l : lines)
+  for (const auto& l : to)
     if (auto it = before.find(l); it != before.end()) before.erase(it);
     else came.push_back(l);
-  if (last_.empty() || gone.size() + came.size() > kDiffLimit) {
+}
+
+bool has_scene_header(const std::vector<std::string>& lines) {
+  return std::any_of(lines.begin(), lines.end(), [](const std::string& l) { return l.starts_with("== "); });
+}
+
+}  // namespace
+
+void ConsoleFrontEnd::print_diff(const std::vector<std::string>& gone, const std::vector<std::string>& came) {
+  for (const auto& l : gone) out_ << "- " << l << '\n';
+  for (const auto& l : came) out_ << "+ " << l << '\n';
+  out_ << std::flush;
+}
+
+void ConsoleFrontEnd::print_changes(const std::vector<std::string>& lines) {
+  // Changed lines print as a diff (a count, a blinking message, the lines of a panel
+  // that opened); a scene that came or went prints the whole screen again.
+  std::vector<std::string> gone, came;
+  diff(last_, lines, gone, came);
+  if (last_.empty() || has_scene_header(gone) || has_scene_header(came)) {
     print_description(lines);
     return;
   }
+  last_change_ = Time::frameCount;
   std::vector<std::string> changed = gone;
   changed.insert(changed.end(), came.begin(), came.end());
-  if (!blinking(changed)) {
-    for (const auto& l : gone) out_ << "- " << l << '\n';
-    for (const auto& l : came) out_ << "+ " << l << '\n';
-    out_ << std::flush;
-  }
   last_ = lines;
+  if (changed.size() <= kDiffLimit && blinking(changed)) {
+    unsettled_ = true;  // the state it ends in is printed once it stays
+    return;
+  }
+  // Against what was printed last: a blink's unprinted steps are folded in.
+  gone.clear();
+  came.clear();
+  diff(printed_, lines, gone, came);
+  print_diff(gone, came);
+  printed_ = lines;
+  unsettled_ = false;
+}
+
+void ConsoleFrontEnd::settle() {
+  unsettled_ = false;
+  std::vector<std::string> gone, came;
+  diff(printed_, last_, gone, came);
+  if (!gone.empty() || !came.empty()) print_diff(gone, came);
+  printed_ = last_;
 }
 
 bool ConsoleFrontEnd::blinking(const std::vector<std::string>& changed) {
@@ -243,6 +314,8 @@ void ConsoleFrontEnd::print_description(const std::vector<std::string>& lines) {
   for (const auto& l : lines) out_ << l << '\n';
   out_ << std::flush;
   last_ = lines;
+  printed_ = lines;
+  unsettled_ = false;
 }
 
 void ConsoleFrontEnd::show() {
@@ -280,6 +353,10 @@ GameObject* ConsoleFrontEnd::find_target(const std::string& name) {
     if (o && o->activeInHierarchy()) return o;
     print(o ? "'" + name + "' is not shown now" : "no object at '" + name + "'");
     return nullptr;
+  }
+  if (const auto hash = name.rfind('#'); hash != std::string::npos && hash > 0) {
+    for (const auto& [obj, address] : addresses(describe_entries()))
+      if (address == name) return const_cast<GameObject*>(obj);
   }
   if (GameObject* o = world().find(name)) return o;
   if (world().find(name, true)) print("'" + name + "' is not shown now");

@@ -41,8 +41,10 @@ class ConsoleFrontEnd {
 
   void submit(std::string line);  // any thread
   void run(const std::string& line);  // main thread, at once
-  // Prints the description now. By itself the front end prints it when it changes: a few
-  // changed lines as "- old" / "+ new", more as the whole screen after a "----" line.
+  // Prints the description now. By itself the front end prints it when it changes: the
+  // changed lines as "- old" / "+ new", a scene that came or went as the whole screen
+  // after a "----" line. A line that keeps blinking is not printed until it stays, then
+  // in the state it stays in.
   void show();
   // Frames between looks for a changed screen (at least 1); widget edits are seen at the
   // next look, other changes (shown panels, loads) within a few looks.
@@ -57,7 +59,10 @@ class ConsoleFrontEnd {
   void late();
   void print_description(const std::vector<std::string>& lines);
   void print_changes(const std::vector<std::string>& lines);
-  static constexpr std::size_t kDiffLimit = 4;
+  void print_diff(const std::vector<std::string>& gone, const std::vector<std::string>& came);
+  void settle();
+  static constexpr std::size_t kDiffLimit = 4;     // changes this small may be a blink
+  static constexpr std::int64_t kSettleFrames = 90;  // unchanged this long: a blink is over
   void hook_toasts();
   void print(const std::string& line);
   GameObject* find_target(const std::string& name);
@@ -70,7 +75,10 @@ class ConsoleFrontEnd {
   std::mutex mu_;
   std::vector<std::string> inbox_;  // guarded by mu_
   std::vector<Hold> holds_;
-  std::vector<std::string> last_;
+  std::vector<std::string> last_;     // the screen as last looked at
+  std::vector<std::string> printed_;  // the screen as the user last saw it printed
+  bool unsettled_ = false;            // a blink left printed_ behind last_
+  std::int64_t last_change_ = 0;
   // Frames at which each line last came or went: a line that keeps coming and going
   // (a blinking message) stops being printed.
   std::map<std::string, std::vector<std::int64_t>> flips_;

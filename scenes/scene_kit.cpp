@@ -65,6 +65,7 @@ engine::InputField* input(engine::GameObject* parent, const std::string& name, c
   auto* hint =
       text(obj, "Placeholder", placeholder, {0, 0, box.w - 20, box.h}, 30, engine::TextAnchor::MiddleLeft);
   hint->set_color(engine::Color::gray());
+  f->set_placeholder(hint);  // shown while the field is empty
   return f;
 }
 

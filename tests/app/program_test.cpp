@@ -138,6 +138,7 @@ TEST_F(ProgramTest, EveryQuitPathEndsTheProgramWithStdinOpen) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     Program p(args());
+    ASSERT_TRUE(p.wait_for("input PlayerID: (Login ID (10 digits))")) << p.output();  // the field's hint
     ASSERT_TRUE(p.wait_for("button LoginBtn")) << p.output();
     if (c.log_in) {
       p.send("type PlayerID 1234567890");

@@ -203,12 +203,18 @@ TEST_F(ConsoleTest, PrintsTheScreenWhenItChangesAndOnShow) {
     b->AddComponent<engine::Button>();
   }
   for (int i = 0; i < 6; ++i) w.step();
+  EXPECT_EQ(take_output(), "+ button B0\n+ button B1\n+ button B2\n+ button B3\n+ button B4\n")
+      << "a panel that opens prints its own lines, not the whole screen";
+
+  w.register_scene("Lobby", [](engine::Scene& s) { s.create("Home")->AddComponent<engine::Button>(); });
+  w.load_scene("Lobby");
+  for (int i = 0; i < 6; ++i) w.step();
   const std::string whole = take_output();
-  EXPECT_EQ(whole.rfind("----\n== Login ==\n", 0), 0u) << "a bigger change prints the whole screen: " << whole;
+  EXPECT_EQ(whole, "----\n== Lobby ==\nbutton Home\n") << "another scene prints the whole screen";
 
   console.submit("show");
   w.step();
-  EXPECT_NE(take_output().find("== Login =="), std::string::npos);
+  EXPECT_NE(take_output().find("== Lobby =="), std::string::npos);
 }
 
 TEST_F(ConsoleTest, ToastsArePrinted) {
@@ -226,6 +232,43 @@ TEST_F(ConsoleTest, QuitEndsTheWorld) {
 }  // namespace
 
 namespace {
+
+// Once a blink stops, the line's final state is printed, so a settled message is not
+// left hidden (or shown) by the lines that were held back.
+TEST_F(ConsoleTest, ABlinkPrintsTheStateItEndsIn) {
+  w.step();
+  take_output();
+  auto* title = w.find("Title");
+  for (int i = 0; i < 10; ++i) {  // hidden, shown, ... ending shown
+    title->SetActive(i % 2 == 1);
+    w.run_for(0.5s);
+  }
+  take_output();
+  w.run_for(2s);
+  EXPECT_EQ(take_output(), "+ text Title: Welcome\n");
+  w.run_for(2s);
+  EXPECT_EQ(take_output(), "") << "printed once";
+}
+
+// Objects that share a name (list rows, tiles) get addresses a command can use.
+TEST_F(ConsoleTest, SharedNamesAreNumberedAndTappableByNumber) {
+  for (int i = 0; i < 2; ++i) {
+    auto* tile = w.find("Canvas")->create_child("Tile");
+    tile->AddComponent<engine::Button>()->onClick.AddListener([this, i] { events.push_back("tile" + std::to_string(i)); });
+  }
+  const auto lines = engine::describe_scene_tree();
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "button Tile#1"), 1);
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "button Tile#2"), 1);
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "button LoginBtn \"LOGIN\""), 1) << "a name shown once stays plain";
+  console.run("tap Tile#2");
+  w.step();
+  console.run("tap Tile#1");
+  w.step();
+  EXPECT_EQ(events, (std::vector<std::string>{"tile1", "tile0"}));
+  take_output();
+  console.run("tap Tile#3");
+  EXPECT_NE(take_output().find("no object named 'Tile#3'"), std::string::npos);
+}
 
 TEST_F(ConsoleTest, ABlinkingLineStopsBeingPrintedButOtherChangesStillAre) {
   w.step();
