@@ -69,7 +69,8 @@ class Link : public std::enable_shared_from_this<Link> {
  public:
   struct Events {  // what a link reports to its owner, on the io thread
     std::function<void(Link*)> upgraded;
-    std::function<void(Link*, std::string_view step, const error_code&)> failed;  // before upgrade
+    // Before the upgrade; `said` is the server's own answer when it declined the upgrade.
+    std::function<void(Link*, std::string_view step, const error_code&, std::string_view said)> failed;
     std::function<void(Link*, std::string_view frame)> frame;
     std::function<void(Link*, std::string_view step, const error_code&, bool expected)> closed;
   };
@@ -176,11 +177,16 @@ class LinkImpl final : public Link {
     ws_.set_option(websocket::stream_base::decorator([](websocket::request_type& req) {
       req.set(beast::http::field::user_agent, "vantor-client");
     }));
-    ws_.async_handshake(address_.host_header, address_.target,
+    ws_.async_handshake(upgrade_reply_, address_.host_header, address_.target,
                         [self = shared()](const error_code& ec) { self->on_upgraded(ec); });
   }
 
   void on_upgraded(const error_code& ec) {
+    if (ec == websocket::error::upgrade_declined) {
+      // A refused token and the like: the server's words say why.
+      return fail("upgrade", ec,
+                  "HTTP " + std::to_string(upgrade_reply_.result_int()) + " " + clip(upgrade_reply_.body(), 200));
+    }
     if (ec) return fail("upgrade", ec);
     deadline_.cancel();
     // From here the close handshake is the only bounded step: a quit must not hang on it.
@@ -232,12 +238,12 @@ class LinkImpl final : public Link {
                     [self = shared()](const error_code& ec) { self->finish("close", ec, true); });
   }
 
-  void fail(std::string_view step, const error_code& ec) {
+  void fail(std::string_view step, const error_code& ec, std::string_view said = {}) {
     if (state_ == State::Closed) return;
     state_ = State::Closed;
     deadline_.cancel();
     error_code shown = timed_out_ ? error_code(asio::error::timed_out) : ec;
-    events_.failed(this, step, shown);
+    events_.failed(this, step, shown, said);
   }
 
   // The link was up and is gone now; our own close and an abort are expected endings.
@@ -254,6 +260,7 @@ class LinkImpl final : public Link {
 
   tcp::resolver resolver_;
   asio::steady_timer deadline_;
+  websocket::response_type upgrade_reply_;  // the server's answer to the upgrade request
   websocket::stream<Stream> ws_;
   SocketAddress address_;
   std::chrono::milliseconds timeout_;
@@ -422,7 +429,9 @@ struct SocketClient::Impl {
     if (stopping || link) return attempt_ended(link != nullptr && link_open);
     Link::Events ev;
     ev.upgraded = [this](Link* l) { on_upgraded(l); };
-    ev.failed = [this](Link* l, std::string_view step, const error_code& ec) { on_failed(l, step, ec); };
+    ev.failed = [this](Link* l, std::string_view step, const error_code& ec, std::string_view said) {
+      on_failed(l, step, ec, said);
+    };
     ev.frame = [this](Link* l, std::string_view f) { if (l == link.get()) on_frame(f); };
     ev.closed = [this](Link* l, std::string_view step, const error_code& ec, bool expected) {
       on_closed(l, step, ec, expected);
@@ -447,12 +456,12 @@ struct SocketClient::Impl {
     attempt_ended(true);
   }
 
-  void on_failed(Link* l, std::string_view step, const error_code& ec) {
+  void on_failed(Link* l, std::string_view step, const error_code& ec, std::string_view said) {
     if (l != link.get()) return;
     link.reset();
     if (!stopping) {
       engine::log_error("socket: " + std::string(step) + " to " + address->masked() + " failed: " +
-                        ec.message());
+                        ec.message() + (said.empty() ? std::string() : "; the server said: " + std::string(said)));
       inbox->post("error");
     }
     attempt_ended(false);

@@ -28,6 +28,11 @@ bool Account_SocketRequest::isConnected() const {
   return socket && !Shared::SocketClientGone(socket) && socket->is_connected();
 }
 
+bool Account_SocketRequest::LinkUp() {
+  net::SocketClient* s = Socket();
+  return s && s->is_link_up();
+}
+
 void Account_SocketRequest::SendEvent(const std::string& eventName, Shared::ReplyCallback callback) {
   if (!Socket()) return;
   sends_.send(socket, isApplicationPaused, eventName, std::nullopt, std::move(callback), eventName, false, false);

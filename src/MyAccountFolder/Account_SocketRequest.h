@@ -27,6 +27,8 @@ class Account_SocketRequest : public engine::Component {
   void OnDestroy() override;
 
   bool isConnected() const;
+  // The link is up at this moment: an emit now reaches the server.
+  bool LinkUp();
 
   // Send with reply: data written by the general writer (a record or engine::json); the
   // reply on resposeEvent (eventName when empty) reaches callback once. A request whose

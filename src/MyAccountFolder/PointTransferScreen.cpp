@@ -11,6 +11,7 @@
 #include "MyAccountFolder/TransferablesScreen.h"
 #include "Shared/BackendNames.h"
 #include "Shared/GetObjectOfType.h"
+#include "Shared/RequestFailure.h"
 #include "engine/log.h"
 #include "engine/number_text.h"
 #include "engine/prefs.h"
@@ -73,7 +74,14 @@ void PointTransferScreen::OnClickOKButton() {
     ShowErrorMessage("something went wrong");
     return;
   }
+  if (!wrapper->LinkUp()) {
+    // An emit now would be lost, and the screen would wait for a reply that cannot come.
+    engine::log_error("OnSendPoints: the link to the server is down; nothing sent");
+    ShowErrorMessage(Shared::kNoConnection);
+    return;
+  }
   isTransationFinished = false;
+  awaiting_reply_ = true;
   engine::log_info(" Serialized data : " + engine::dump_general(body));
   engine::Weak<PointTransferScreen> self(this);
   wrapper->SendEvent(Names::OnSendPoints, body, [self](const std::string& text) {
@@ -81,12 +89,21 @@ void PointTransferScreen::OnClickOKButton() {
   });
 }
 
+void PointTransferScreen::Update() {
+  if (!awaiting_reply_ || Waiting() > 0) return;
+  awaiting_reply_ = false;
+  engine::log_error("OnSendPoints: no reply came; the transfer's outcome is unknown");
+  ShowErrorMessage(Shared::kNoAnswer);
+  isTransationFinished = true;
+}
+
 void PointTransferScreen::OnSendPointsReply(const std::string& text) {
+  awaiting_reply_ = false;
   engine::log_info("OnSend pt RES   " + text);
   const auto reply = Shared::GetObjectOfType<SendPointsReply>(text);
   if (!reply) {
     engine::log_error("OnSendPoints: reply unreadable; the transfer's outcome is unknown");
-    ShowErrorMessage("something went wrong");
+    ShowErrorMessage(Shared::kUnreadableReply);
   } else {
     const bool invalid_user = (reply->data && reply->data->status == 401) || (!reply->data && reply->status == 401);
     if (invalid_user) {

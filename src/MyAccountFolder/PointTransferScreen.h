@@ -26,6 +26,7 @@ class PointTransferScreen : public engine::Component {
   bool isDataLoaded = false;
 
   void Start() override;
+  void Update() override;  // a transfer whose reply never came is over, and says so
 
   void OnClickOKButton();
   void OnClickBackButton();
@@ -44,6 +45,8 @@ class PointTransferScreen : public engine::Component {
 
  private:
   void OnSendPointsReply(const std::string& text);
+
+  bool awaiting_reply_ = false;  // sent, and neither answered nor given up
 };
 
 }  // namespace Accountscript

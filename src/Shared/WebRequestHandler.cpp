@@ -28,8 +28,8 @@ void WebRequestHandler::OnDestroy() {
 void WebRequestHandler::Post(std::string URL, std::string json, Callback callback) {
   engine::log_info("URL " + URL);
   if (!engine::platform().internet_reachable()) {
-    engine::log_info("check internet connection");
-    engine::platform().toast("check internet connection");
+    engine::log_info(kOffline);
+    engine::platform().toast(kOffline);
     return;
   }
   engine::log_info(URL + " json request: " + json);
@@ -45,7 +45,7 @@ engine::Async<WebRequestHandler::PostReply> WebRequestHandler::Post(std::string 
     if (!reply.done()) reply.complete({text, ok});
   });
   // No callback will come; an awaiting routine still needs its end.
-  if (!online) reply.complete({"check internet connection", false});
+  if (!online) reply.complete({kOffline, false});
   else if (!can_run) reply.complete({"request not sent: its handler is inactive", false});
   else awaited_.push_back(reply);
   return reply;

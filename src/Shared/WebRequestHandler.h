@@ -46,6 +46,7 @@ class WebRequestHandler : public engine::Component {
   engine::Routine PostRequest(std::string URL, std::string json, Callback callback, int resendsLeft);
 
   static constexpr int resends = 2;
+  static constexpr const char* kOffline = "check internet connection";
 
  private:
   std::vector<engine::Async<PostReply>> awaited_;

@@ -161,5 +161,17 @@ TEST_F(Safe, OffLineAConfirmIsToastedAndTheNextOneIsFreeToGo) {
   EXPECT_EQ(seen_count("safeLocker"), before + 1);
 }
 
+// A server that cannot be reached is told to the user, not only to the log.
+TEST_F(Safe, AnUnreachableServerIsToastedAndChangesNothing) {
+  login_demo();
+  open_safe(300, 0);
+  SafeScript::Instance->SafeURL = "http://127.0.0.1:1/api/user/safeLocker";
+  platform_->toasts.clear();
+  confirm("100");
+  ASSERT_TRUE(run_until([&] { return !toasts().empty(); }));
+  EXPECT_EQ(toasts(), std::vector<std::string>{"No connection to the server"});
+  EXPECT_EQ(text_of("Safechip"), "0");
+}
+
 }  // namespace
 }  // namespace lobby_test

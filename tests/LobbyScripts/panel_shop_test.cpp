@@ -117,7 +117,7 @@ TEST_F(Shop, OnlyAUsableBalanceInAnAcceptedReplyIsApplied) {
       {{{"response", {{"status", true}, {"message", "odd"}, {"data", {{"total_chip_balance", "abc"}}}}}}, 700, "odd"},
       {{{"response", {{"status", true}, {"message", ""}, {"data", {{"total_chip_balance", -5}}}}}}, 700, nullptr},
       {{{"response", {{"status", true}, {"message", ""}, {"data", nullptr}}}}, 700, nullptr},
-      {"<html>bad gateway</html>", 700, nullptr},
+      {"<html>bad gateway</html>", 700, "The server sent a reply that could not be read"},
       {{{"response", {{"status", "true"}, {"message", "again"}, {"data", {{"total_chip_balance", 800.0}}}}}}, 800, "again"},
   };
   std::size_t sent = 0;

@@ -233,7 +233,7 @@ TEST_F(Recovery, ARecoveryReplyWithoutAccountDataStillShowsItsMessage) {
     ASSERT_TRUE(panel_seen("forgotPassword", static_cast<std::size_t>(i)));
     settle();
     if (i == 1) { EXPECT_EQ(toasts(), std::vector<std::string>{"Try later"}); }
-    else { EXPECT_TRUE(toasts().empty()); }
+    else { EXPECT_EQ(toasts(), std::vector<std::string>{"The server sent a reply that could not be read"}); }
   }
 }
 

@@ -95,11 +95,33 @@ TEST_F(Transfer, ASecondOkWhileTheReplyIsOutWaitsAndALostReplyFreesTheScreen) {
   EXPECT_EQ(message(), "Please wait");
   run_for(1);
   EXPECT_EQ(backend_.sent("latest", "OnSendPoints")["events"].size(), 1u);
-  // No reply within the time-out: the request gives up, and the next OK sends again.
+  // No reply within the time-out: the request gives up, the screen says so, and the next
+  // OK sends again.
   ASSERT_TRUE(run_until([&] { return send_screen()->Waiting() == 0; }, 5));
+  frame();
+  EXPECT_EQ(message(), "The server did not answer in time");
+  EXPECT_TRUE(send_screen()->isTransationFinished);
   account_control("silent", {{"event", "OnSendPoints"}, {"on", false}});
   transfer("1234567891", kDemoPin, "10");
   EXPECT_EQ(message(), "Points sent to VQ1234567891");
+}
+
+// The user learns that a transfer could not go or could not be read, not just the log.
+TEST_F(Transfer, NoLinkOrAnUnreadableReplyIsShown) {
+  open_account();
+  account_control("canned", {{"event", "OnSendPoints"}, {"replies", {{{"status", "abc"}, {"data", 5}}}}});
+  transfer("1234567891", kDemoPin, "10");
+  EXPECT_EQ(message(), "The server sent a reply that could not be read");
+  EXPECT_TRUE(send_screen()->isTransationFinished);
+
+  socket_->close();
+  ASSERT_TRUE(run_until([&] { return !socket_->is_link_up(); }, 5));
+  fill_transfer("1234567891", kDemoPin, "10");
+  click("TransferOkBtn");
+  EXPECT_EQ(message(), "No connection to the server");
+  EXPECT_TRUE(send_screen()->isTransationFinished);
+  run_for(0.5);
+  EXPECT_EQ(account_state()["sendPoints"].size(), 1u);
 }
 
 TEST_F(Transfer, AnInvalidUserIsLoggedOutCleanly) {

@@ -115,6 +115,7 @@ TEST_F(Errors, AWrongTokenIsRefusedAndNeverLogged) {
   EXPECT_GE(backend_.clients()["rejected"].get<int>(), 1);
   for (const auto& l : log.lines()) EXPECT_EQ(l.find("9731"), std::string::npos) << l;
   EXPECT_TRUE(log.contains("tkn=***"));
+  EXPECT_TRUE(log.contains("the server said: HTTP ")) << "the refusal's own words are logged";
 }
 
 TEST(SocketTls, AnHttpsHostMakesAVerifiedWssLink) {
