@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <signal.h>
+#include <unistd.h>
 
 namespace {
 
@@ -102,7 +103,15 @@ class PrivateKeyring {
     const std::string start = "printf testpw | " + env + "gnome-keyring-daemon --unlock --components=secrets >/dev/null 2>&1";
     if (std::system(start.c_str()) != 0) return;
     ::setenv("DBUS_SESSION_BUS_ADDRESS", address_.c_str(), 1);
-    ok_ = true;
+    // The daemon answers before its login keyring takes items: wait until a store sticks.
+    engine::TempFolder probe;
+    for (int i = 0; i < 100 && !ok_; ++i) {
+      CredentialStore::reset_for_tests(probe.path(), CredentialStore::Backend::Auto);
+      auto& store = CredentialStore::instance();
+      ok_ = store.set("probe", "x") && store.uses_secret_service();
+      if (ok_) store.clear();
+      else ::usleep(50000);
+    }
   }
   ~PrivateKeyring() {
     ::unsetenv("DBUS_SESSION_BUS_ADDRESS");
@@ -149,6 +158,8 @@ TEST(CredentialSecretService, KeepsSecretsThereAndMovesAnOldFileOver) {
 
   for (const auto& line : log.lines())
     for (const char* secret : {"from-old-file", "changed-pw", "4321"}) EXPECT_EQ(line.find(secret), std::string::npos) << line;
+  if (HasFailure())
+    for (const auto& line : log.lines()) ADD_FAILURE() << "log: " << line;
 }
 
 TEST(CredentialSecretService, WithoutOneTheOwnerOnlyFileIsUsedAndSaidOnce) {
