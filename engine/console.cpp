@@ -34,7 +34,7 @@ void describe(const GameObject* o, std::vector<Entry>& out, bool under_widget) {
   if (!o->activeSelf() || o->destroy_pending()) return;
   if (auto* g = o->GetComponent<CanvasGroup>(); g && g->enabled() && g->alpha() <= 0) return;
   if (auto* l = o->GetComponent<ConsoleLine>(); l && l->enabled() && l->describe) {
-    if (!under_widget) out.push_back("text " + o->name() + ": " + one_line(l->describe()));
+    if (!under_widget) out.push_back({o, "text", ": " + one_line(l->describe())});
     return;
   }
   bool widget = false;
