@@ -17,6 +17,7 @@ void build_joker_bonus_scene(engine::Scene& scene);  // "JokerBonusGameScene"
 // The number of a Bingo ticket's cell (tickets 0 to 5, cells 0 to 24 in row order); each
 // ticket holds 1 to 25 once, and the test server deals from the same tickets.
 int bingo_ticket_number(int ticket, int cell);
+void build_fun_target_scene(engine::Scene& scene);  // "Fun Target"
 
 // The games' scene names the lobby loads. "Dorovoz" and "Rirad" are not among them: no
 // scene of that name exists.

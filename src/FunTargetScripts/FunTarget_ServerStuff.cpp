@@ -1,8 +1,15 @@
 #include "FunTargetScripts/FunTarget_ServerStuff.h"
 
+#include <stdexcept>
+
+#include "FunTargetScripts/Gameplay/FunTargetGamePlay.h"
+#include "FunTargetScripts/Gameplay/SpinWheelWithoutPlugin.h"
 #include "engine/log.h"
+#include "engine/prefs.h"
 
 namespace FunTarget::ServerStuff {
+
+using GamePlay::FunTargetGamePlay;
 
 const Shared::RoomConfig& FunTargetRoom() {
   static const Shared::RoomConfig config = [] {
@@ -19,7 +26,7 @@ const Shared::RoomConfig& FunTargetRoom() {
         {"OnWinAmount", "OnWinAmount"},
         {"onleaveRoom", "left the room"},
     };
-    c.sweepOnSocketoff = {"OnWinNo"};
+    // socketoff removes this room's own handlers only: another room's "OnWinNo" stays.
     c.reloadKey = "reload";
     c.thrownOutKey = "thrownout";
     c.activateOnFirstSync = "Fun Target";
@@ -36,6 +43,73 @@ void FunTarget_ServerRequest::Awake() {
 void FunTarget_ServerResponse::Awake() {
   instance = this;
   RoomResponse::Awake();
+}
+
+void FunTarget_ServerResponse::Start() {
+  // Each handler finds the screen when the event comes: after an idle logout there is none.
+  auto screen = [] { return FunTargetGamePlay::Instance.get(); };
+  Handle("OnTimerStart", [screen](const std::string& data) {
+    if (auto* s = screen()) s->OnTimerStart(data);
+  });
+  Handle("OnTimeUp", [screen](const std::string&) {
+    if (auto* s = screen()) s->isTimeUp = true;
+  });
+  Handle("OnCurrentTimer", [this](const std::string& data) { FirstSync(data); });
+  Handle("OnWinNo", [this, screen](const std::string& data) {
+    if (auto* s = screen()) StartCoroutine(s->OnRoundEnd(data));
+  });
+  Handle("OnBetsPlaced", [screen](const std::string& data) {
+    if (auto* s = screen()) s->SendBets_Response(data);
+  });
+  RoomResponse::Start();
+}
+
+void FunTarget_ServerResponse::FirstSync(const std::string& data) {
+  FunTargetGamePlay* screen = FunTargetGamePlay::Instance.get();
+  if (!screen) {
+    engine::log_error("OnCurrentTimer: no round screen in this scene");
+    return;
+  }
+  std::string error;
+  const auto current = engine::parse_record<CurrentTimer>(data, &error);
+  if (!current) throw std::runtime_error("unreadable OnCurrentTimer: " + error);
+
+  screen->setinitialarray(current->previousWins);
+  if (screen->activeTimerRoutine) screen->StopCoroutine(std::exchange(screen->activeTimerRoutine, 0));
+  screen->activeTimerRoutine = screen->StartCoroutine(screen->Timer(current->gametimer));
+  if (auto* wheel = GamePlay::SpinWheelWithoutPlugin::instane.get())
+    wheel->initialimage(current->ImageGlobalArr.empty() ? 3 : current->ImageGlobalArr.back());
+  roundcounttillnow = current->RoundCount;
+  screen->lastActiveRound = current->RoundCount;
+
+  auto& prefs = engine::Preferences::instance();
+  prefs.set_int("thrownout", 0);
+  const bool paused = prefs.get_string("funpaused") == "true";
+  const int storedRound = prefs.get_int("funtargetround");
+  // The pause mark answers one return only.
+  prefs.set_string("funpaused", "false");
+  if (paused && storedRound != current->RoundCount) {
+    engine::log_info("ROundcount" + std::to_string(storedRound));
+    screen->throwout();
+    engine::log_info("thrownout because roundcount did not match");
+    return;
+  }
+  if (storedRound == current->RoundCount) {
+    if (prefs.get_int("funwin") > 0) {
+      engine::log_info("Get the win responce val is this round count and funwiz is more then 0");
+      StartCoroutine(screen->funtargetwinresponse());
+    }
+  } else {
+    engine::log_info("Get the win responce and val is not current round count");
+    StartCoroutine(screen->funtargetwinresponse());
+  }
+  screen->funrestoration();
+  if (auto* text = roundCount.get()) text->set_text(std::to_string(current->RoundCount));
+  if (auto* o = screen->turnonDisplay.get()) o->SetActive(false);
+  if (auto* o = screen->cam.get()) o->SetActive(true);
+  if (auto* o = screen->eventhandler.get()) o->SetActive(true);
+  prefs.save();
+  engine::log_info("Setting Diaplay done");
 }
 
 void FunTarget_ServerResponse::OnRoomEvent(const Shared::RoomEvent& event, const std::string& data) {

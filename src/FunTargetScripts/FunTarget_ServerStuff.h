@@ -1,6 +1,6 @@
-// Fun Target's room link: the shared game room link set up for room "8": no join line,
-// its response side takes the socket when it wakes, and socketoff also drops every
-// "OnWinNo" handler. Scene components of "Fun Target"; main thread only.
+// Fun Target's room link: the shared game room link set up for room "8" (no join line), its
+// handlers calling the round screen, and the first sync that makes the scene the active one.
+// Scene components of "Fun Target"; main thread only.
 #pragma once
 #include <string>
 #include <vector>
@@ -46,6 +46,11 @@ class FunTarget_ServerResponse : public Shared::RoomResponse {
   engine::Weak<engine::Text> roundCount;  // shows the round; set in the scene
 
   void Awake() override;
+  void Start() override;  // hands the room's events to the round screen, then joins
+
+  // The first "OnCurrentTimer" of a visit; throws on a payload it cannot read, so the
+  // next one syncs again.
+  void FirstSync(const std::string& data);
 
  protected:
   void OnRoomEvent(const Shared::RoomEvent& event, const std::string& data) override;

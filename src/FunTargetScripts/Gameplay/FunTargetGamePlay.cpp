@@ -1,0 +1,1240 @@
+#include "FunTargetScripts/Gameplay/FunTargetGamePlay.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <numeric>
+
+#include "ButtonBlinker.h"
+#include "FunTargetScripts/FunTarget_ServerStuff.h"
+#include "FunTargetScripts/Gameplay/SpinWheelWithoutPlugin.h"
+#include "LobbyScripts/Constants.h"
+#include "Shared/AppSettings.h"
+#include "Shared/WebRequest.h"
+#include "Shared/WebRequestHandler.h"
+#include "engine/input.h"
+#include "engine/log.h"
+#include "engine/number_text.h"
+#include "engine/prefs.h"
+#include "engine/world.h"
+#include "last_round_holders.h"
+#include "net/socket_client.h"
+#include "savebinary.h"
+
+namespace FunTarget::GamePlay {
+
+using namespace std::chrono_literals;
+using FunTarget::ServerStuff::FunTarget_ServerRequest;
+using FunTarget::ServerStuff::FunTarget_ServerResponse;
+
+namespace {
+
+engine::Preferences& prefs() { return engine::Preferences::instance(); }
+
+std::string player_id() { return "VQ" + prefs().get_string("email"); }
+
+// The general number form of the total: no decimals for a whole number.
+std::string number_text(float v) { return engine::format_number(v); }
+
+// 2 % of what is left, rounded to the nearest whole number with halves to the even one.
+int count_up_step(int remaining) {
+  const float share = 0.02f * static_cast<float>(remaining);
+  return static_cast<int>(std::nearbyint(share));
+}
+
+constexpr const char* kBetToStart = "Please Bet to Start Game . Minimum Bet = 5 ";
+
+}  // namespace
+
+FunTargetGamePlay::FunTargetGamePlay() {
+  const std::string& base = LobbyScripts::Constants::MAINURL;
+  winamounturl = base + "/user/Winamount";
+  emptyurl = base + "/user/DeletePreviousWinamount";
+  previousurl = base + "/user/funtarget";
+  setplayeroffline = base + "/user/SetplayerOffline";
+}
+
+void FunTargetGamePlay::Awake() { Instance = this; }
+
+// ---------------------------------------------------------------------------------------
+// Reading and drawing the screen
+
+int FunTargetGamePlay::WinDisplayValue() const {
+  const auto* win = winnigText.get();
+  if (!win) return 0;
+  const auto v = engine::parse_int_tolerant(win->text());
+  return v ? static_cast<int>(*v) : 0;
+}
+
+bool FunTargetGamePlay::spinnow() const { return WinDisplayValue() <= 0; }
+
+std::string FunTargetGamePlay::FormatBalance(float value) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.2f", static_cast<double>(value));
+  return buf;
+}
+
+int FunTargetGamePlay::RoundNumber() const {
+  auto* link = FunTarget_ServerResponse::instance.get();
+  return link ? link->roundcounttillnow : 0;
+}
+
+int FunTargetGamePlay::SumOf(const std::array<int, 10>& stakes) const {
+  return std::accumulate(stakes.begin(), stakes.end(), 0);
+}
+
+engine::Button* FunTargetGamePlay::DigitButton(int digit) const {
+  const engine::Weak<engine::Button>* all[] = {&zeroBetBtn, &oneBetBtn, &twoBetBtn,   &threeBetBtn, &fourBetBtn,
+                                               &fiveBetBtn, &sixBetBtn, &sevenBetBtn, &eightBetBtn, &nineBetBtn};
+  return digit >= 0 && digit < 10 ? all[digit]->get() : nullptr;
+}
+
+std::vector<ButtonBlinker*> FunTargetGamePlay::BoardBlinkers() const {
+  std::vector<ButtonBlinker*> out;
+  if (auto* board = betButtons.get()) board->GetComponentsInChildren(out);
+  return out;
+}
+
+void FunTargetGamePlay::StopBoardBlinkers(bool onlyBlinking) {
+  for (ButtonBlinker* b : BoardBlinkers()) {
+    if (b->gameObject()->name() == "BetValue") continue;
+    if (onlyBlinking && !b->IsBlinking()) continue;
+    b->StopBlinking();
+  }
+}
+
+void FunTargetGamePlay::StartBlink(engine::Component* target) {
+  if (!target) return;
+  if (auto* blinker = target->gameObject()->GetComponent<ButtonBlinker>()) StartCoroutine(blinker->TriggerBlinking());
+}
+
+void FunTargetGamePlay::StopBlink(engine::Component* target) {
+  if (!target) return;
+  if (auto* blinker = target->gameObject()->GetComponent<ButtonBlinker>()) blinker->StopBlinking();
+}
+
+void FunTargetGamePlay::ShowStake(int digit) {
+  if (auto* label = betvaluetxt[static_cast<std::size_t>(digit)].get()) {
+    const int stake = betHolder[static_cast<std::size_t>(digit)];
+    label->set_text(stake > 0 ? std::to_string(stake) : "");
+  }
+}
+
+void FunTargetGamePlay::ShowBalance() {
+  if (auto* t = balanceText.get()) t->set_text(FormatBalance(balance));
+}
+
+void FunTargetGamePlay::SetMessage(std::string_view text) {
+  if (auto* t = messageText.get()) t->set_text(std::string(text));
+}
+
+void FunTargetGamePlay::SetInteractable(engine::Button* b, bool on) {
+  if (b) b->set_interactable(on);
+}
+
+void FunTargetGamePlay::SetShown(engine::Button* b, bool on) {
+  if (b) b->gameObject()->SetActive(on);
+}
+
+void FunTargetGamePlay::UpdateUi() {
+  if (auto* t = winnigText.get()) t->set_text(std::to_string(winnerAmount));
+  if (auto* t = totalBetText.get()) t->set_text(number_text(totalBet));
+}
+
+void FunTargetGamePlay::imageselect(int number) {
+  for (std::size_t i = 0; i < coinimages.size(); ++i) {
+    if (auto* image = coinimages[i].get())
+      image->set_color({1, 1, 1, static_cast<int>(i) == number ? 1.f : 0.6666667f});
+  }
+}
+
+void FunTargetGamePlay::DrawHistory() {
+  for (std::size_t i = 0; i < previousWinsText.size() && i < previousWinsdata.size(); ++i)
+    if (auto* slot = previousWinsText[i].get()) slot->set_text(std::to_string(previousWinsdata[i]));
+}
+
+// The server's balance is the one to come back to: a reload of the room starts from it.
+void FunTargetGamePlay::StoreServerBalance() {
+  prefs().set_float("points", balance);
+  prefs().save_if_dirty();
+}
+
+// ---------------------------------------------------------------------------------------
+// Start, frame, wiring
+
+void FunTargetGamePlay::Start() {
+  omegaCounter = 0;
+  roundcount.clear();
+  isthisisAFirstRound = true;
+  isdataLoaded = true;
+  lastRoundWins = {};
+  balance = std::max(0.f, prefs().get_float("points"));
+  ShowBalance();
+  if (auto* t = totalBetText.get()) t->set_text(number_text(totalBet));
+  AddListners();
+  imageselect(0);
+  if (prefs().get_string("funpaused") == "true") {
+    // The first sync restores a bet confirmed before the pause, already paid for; a repeat
+    // here would take its stakes from the balance a second time.
+    engine::log_info("paused in round " + std::to_string(prefs().get_int("funtargetround")) + ", room round " +
+                     std::to_string(RoundNumber()));
+  }
+  if (WinPending()) {
+    StartBlink(takeBtn.get());
+    SetInteractable(betOkBtn.get(), false);
+    StopBlink(betOkBtn.get());
+  }
+  _isStart = true;
+  SetShown(betOkBtn.get(), true);
+  StopBlink(betOkBtn.get());
+  SetShown(repeatBtn.get(), false);
+  StopBlink(repeatBtn.get());
+}
+
+void FunTargetGamePlay::Update() {
+  if (engine::Input::GetKeyDown(engine::KeyCode::Escape)) close();
+  if (isContinuousBetting && (!canPlaceBet || isTimeUp)) StopContinuousBetting();
+}
+
+void FunTargetGamePlay::AddListners() {
+  auto on = [](const engine::Weak<engine::Button>& b, std::function<void()> fn) {
+    if (auto* button = b.get()) button->onClick.connect(std::move(fn));
+  };
+  on(exitBtn, [this] { close(); });
+  on(betOkBtn, [this] { BetOk(); });
+  on(clearBtn, [this] { ClearBets(); });
+  on(doubleBtn, [this] { DoubleBets(); });
+  on(repeatBtn, [this] { RepeatButton(); });
+  on(takeBtn, [this] { TakeButton(); });
+  on(cancelSpecificBtn, [this] { CancelLastBet(); });
+  for (int d = 0; d < 10; ++d)
+    if (auto* b = DigitButton(d)) SetupContinuousBetting(b, d);
+}
+
+void FunTargetGamePlay::SetupContinuousBetting(engine::Button* betButton, int betIndex) {
+  auto* trigger = betButton->gameObject()->GetComponent<engine::EventTrigger>();
+  if (!trigger) trigger = betButton->gameObject()->AddComponent<engine::EventTrigger>();
+  engine::GameObject* btnRef = betButton->gameObject();
+  trigger->onPointerDown.connect([this, betIndex, btnRef] { StartContinuousBetting(betIndex, btnRef); });
+  trigger->onPointerUp.connect([this] { StopContinuousBetting(); });
+  trigger->onPointerExit.connect([this] { StopContinuousBetting(); });
+}
+
+// ---------------------------------------------------------------------------------------
+// Board
+
+void FunTargetGamePlay::StartContinuousBetting(int betIndex, engine::GameObject* btnRef) {
+  StopContinuousBetting();
+  isContinuousBetting = true;
+  holdRoutine_ = StartCoroutine(ContinuousBetting(betIndex, btnRef));
+}
+
+void FunTargetGamePlay::StopContinuousBetting() {
+  isContinuousBetting = false;
+  if (holdRoutine_) StopCoroutine(std::exchange(holdRoutine_, 0));
+}
+
+engine::Routine FunTargetGamePlay::ContinuousBetting(int betIndex, engine::Weak<engine::GameObject> btnRef) {
+  auto place = [&] {
+    AddBet(betIndex, btnRef.get());
+    if (auto* sounds = funtargetSounds.get()) sounds->BetButtonPress();
+  };
+  place();
+  co_await engine::wait(0.1s);
+  const engine::Seconds period = continuousBetDelay;
+  for (;;) {
+    if (!isContinuousBetting) break;
+    place();
+    co_await engine::wait(period);
+  }
+  holdRoutine_ = 0;
+}
+
+void FunTargetGamePlay::AddBet(int betIndex, engine::GameObject* btnREf) {
+  if (betIndex < 0 || betIndex > 9) return;
+  const auto i = static_cast<std::size_t>(betIndex);
+  const int chip = currentlySectedChip;
+  if (!isdataLoaded) return SetMessage("Please wait for data to load");
+  if (!canPlaceBet || isTimeUp) return SetMessage(isTimeUp ? "Betting time is over" : "Betting not available now");
+  if (chip == 0) return SetMessage("Please select a chip first");
+  const int win = WinDisplayValue();
+  if (balance < static_cast<float>(chip) || win != 0)
+    return SetMessage(win >= 1 ? "Please collect winning amount" : "Not enough balance");
+  if (chip + betHolder[i] >= SINGLE_BET_LIMIT + 1) return SetMessage("Only 5000 bet amount allowed per number");
+
+  if (chip == -1) {
+    if (betHolder[i] == 0) return;
+    balance += static_cast<float>(betHolder[i]);
+    betHolder[i] = 0;
+  } else {
+    betHolder[i] += chip;
+    latestBetIndex = betIndex;
+    balance -= static_cast<float>(chip);
+    SetMessage("You can either make bet or press Bet Ok button");
+  }
+  StopBoardBlinkers(true);
+  if (btnREf)
+    if (auto* blinker = btnREf->GetComponent<ButtonBlinker>())
+      if (auto* image = blinker->buttonImage.get()) image->set_sprite(blinker->sprite2);
+  if (auto* ok = betOkBtn.get()) {
+    if (auto* caption = ok->label()) caption->set_text("BET OK");
+  }
+  prefs().set_int("funclosed", 1);
+  SetInteractable(betOkBtn.get(), true);
+  SetShown(betOkBtn.get(), true);
+  SetShown(repeatBtn.get(), false);
+  StartBlink(betOkBtn.get());
+  StopBlink(arrow.get() ? arrow->GetComponent<ButtonBlinker>() : nullptr);
+  SetInteractable(clearBtn.get(), true);
+  SetInteractable(cancelSpecificBtn.get(), true);
+  isPreviousBetPlaced = true;
+  totalBet = static_cast<float>(SumOf(betHolder));
+  ShowStake(betIndex);
+  ShowBalance();
+  UpdateUi();
+  if (betHolder[i] >= 1) MarkPlayerActiveInRound();
+}
+
+void FunTargetGamePlay::MarkPlayerActiveInRound() {
+  consecutiveInactiveRounds = 0;
+  lastActiveRound = RoundNumber();
+}
+
+void FunTargetGamePlay::CancelLastBet() {
+  const int d = latestBetIndex;
+  if (d < 0 || d > 9) return;
+  const auto i = static_cast<std::size_t>(d);
+  const int s = betHolder[i];
+  if (s <= 0) return;
+  // The eraser takes the whole stake: a chip of -1 would add to it instead.
+  const int a = currentlySectedChip > 0 ? std::min(currentlySectedChip, s) : s;
+  betHolder[i] -= a;
+  balance += static_cast<float>(a);
+  totalBet -= static_cast<float>(a);
+  ShowBalance();
+  ShowStake(d);
+  if (betHolder[i] <= 0)
+    if (auto* b = buttonimages[i].get())
+      if (auto* blinker = b->gameObject()->GetComponent<ButtonBlinker>())
+        if (auto* image = blinker->buttonImage.get()) image->set_sprite(blinker->sprite1);
+  UpdateUi();
+}
+
+void FunTargetGamePlay::ClearBets() {
+  StopBoardBlinkers(false);
+  clearb();
+}
+
+void FunTargetGamePlay::clearb() {
+  balance += totalBet;
+  betHolder = {};
+  for (int d = 0; d < 10; ++d) ShowStake(d);
+  totalBet = 0;
+  stakesSent = false;
+  isUserPlacedBets = false;
+  SetInteractable(betOkBtn.get(), false);
+  StopBlink(betOkBtn.get());
+  SetInteractable(repeatBtn.get(), true);
+  StartBlink(repeatBtn.get());
+  canPlaceBet = true;
+  ShowBalance();
+  UpdateUi();
+}
+
+void FunTargetGamePlay::DoubleBets() {
+  if (!isdataLoaded) return SetMessage("Please wait for data to load");
+  const int sum = SumOf(betHolder);
+  if (sum == 0) return SetMessage("No bets placed yet");
+  if (balance <= 2.f * static_cast<float>(sum)) return SetMessage("Not enough balance");
+  if (2 * sum > SINGLE_BET_LIMIT) return SetMessage("Reached bet limit");
+  for (auto& stake : betHolder) stake *= 2;
+  balance -= static_cast<float>(sum);
+  totalBet = static_cast<float>(2 * sum);
+  for (int d = 0; d < 10; ++d)
+    if (betHolder[static_cast<std::size_t>(d)] > 0) ShowStake(d);
+  ShowBalance();
+  UpdateUi();
+}
+
+void FunTargetGamePlay::BetOk() {
+  StopBlink(betOkBtn.get());
+  if (totalBet == 0) return SetMessage(kBetToStart);
+  if (!isdataLoaded) return SetMessage("Please wait for data to load");
+  auto* ok = betOkBtn.get();
+  const bool pre = ok && ok->label() && ok->label()->text() == "Pre";
+  if (SumOf(previousBet) != 0 && !isPreviousBetPlaced && pre) {
+    PlacePreviousBets();
+    ok->label()->set_text("BET OK");
+    UpdateUi();
+    return;
+  }
+  canPlaceBet = false;
+  isUserPlacedBets = true;
+  for (auto* b : {cancelSpecificBtn.get(), repeatBtn.get(), doubleBtn.get(), clearBtn.get(), betOkBtn.get()})
+    SetInteractable(b, false);
+  previousBet = betHolder;
+  prefs().set_string("OnBetConfirmed", "true");
+  // The confirmation and its message wait for the server's answer.
+  SetMessage(WinPending() ? "Please Collect the winning amount first " : "");
+  SendBets();
+  UpdateUi();
+  StopBlink(repeatBtn.get());
+}
+
+void FunTargetGamePlay::PlacePreviousBets() {
+  const int sum = SumOf(previousBet);
+  if (!(balance > static_cast<float>(sum))) return SetMessage("Not enough balance");
+  for (std::size_t i = 0; i < 10; ++i) betHolder[i] += previousBet[i];
+  for (int d = 0; d < 10; ++d)
+    if (auto* b = DigitButton(d))
+      if (auto* label = b->label())
+        label->set_text(betHolder[static_cast<std::size_t>(d)] > 0 ? std::to_string(betHolder[static_cast<std::size_t>(d)]) : "");
+  isPreviousBetPlaced = true;
+  totalBet = static_cast<float>(SumOf(betHolder));
+  balance -= totalBet;
+  ShowBalance();
+  if (auto* t = totalBetText.get()) t->set_text(number_text(totalBet));
+  previousBet = {};
+}
+
+void FunTargetGamePlay::SendBets() {
+  if (WinPending()) return SetMessage("Please collect winning amount first");
+  if (totalBet > 0) {
+    // A snapshot that cannot be written must not keep the bet from going out.
+    try {
+      currentround();
+      storedata();
+    } catch (const std::exception& e) {
+      engine::log_error(std::string("Fun Target: the round snapshot failed (") + e.what() + "); the bet goes out");
+    }
+  }
+  const FunTargetClasses::Bet bet = FunTargetClasses::Bet::Of(player_id(), betHolder);
+  PostBet(bet);
+  engine::log_info(engine::dump_general(bet));
+  canPlaceBet = false;
+}
+
+void FunTargetGamePlay::PostBet(const FunTargetClasses::Bet& data) {
+  ++omegaCounter;
+  auto* link = FunTarget_ServerResponse::instance.get();
+  net::SocketClient* socket = link ? link->socket : nullptr;
+  if (!socket) {
+    engine::log_error("OnBetsPlaced not sent: no socket connection");
+    if (totalBet > 0) RejectBets("", nullptr);
+    return;
+  }
+  socket->emit("OnBetsPlaced", engine::to_json_general(data));
+  if (totalBet > 0) {
+    betInFlight = true;
+    stakesSent = true;
+    StartCoroutine(BetReplyWatch(++sends_));
+  }
+}
+
+// A send that hears nothing within the request time-out is taken as refused.
+engine::Routine FunTargetGamePlay::BetReplyWatch(int sendNumber) {
+  co_await engine::wait_realtime(engine::Seconds(Shared::AppSettings::Get().http_timeout));
+  if (!betInFlight || sendNumber != sends_) co_return;
+  engine::log_error("OnBetsPlaced: no reply in time; the stakes go back");
+  betInFlight = false;
+  RejectBets("", nullptr);
+}
+
+void FunTargetGamePlay::currentround() {
+  withingame::confirmed = BetHeld();
+  withingame::funtargetwinning = WinDisplayValue();
+  withingame::RoundCount = RoundNumber();
+  withingame::funtarget_previous = {};
+  for (std::size_t i = 0; i < 10; ++i) {
+    const auto* label = betvaluetxt[i].get();
+    const auto v = label ? engine::parse_int_tolerant(label->text()) : std::nullopt;
+    withingame::funtarget_previous[i] = v ? static_cast<int>(*v) : 0;
+  }
+}
+
+void FunTargetGamePlay::storedata() {
+  Funtargetlast::funtargetvalue = withingame::funtarget_previous;
+  SaveRoundFile();
+}
+
+// The file holds the stakes and the current pending win; a failed write keeps the old file.
+void FunTargetGamePlay::SaveRoundFile() {
+  Funtargetlast::winningAmount = withingame::funtargetwinning;
+  try {
+    if (!savebinary::savefunctionfuntarget()) engine::log_error("Fun Target: the round file was not written");
+  } catch (const std::exception& e) {
+    engine::log_error(std::string("Fun Target: the round file was not written: ") + e.what());
+  }
+}
+
+void FunTargetGamePlay::ResetAllBets() {
+  isTimerAutoSendingBet = false;
+  isBetSuccessfullyConfirmed = false;
+  prefs().set_int("funclosed", 0);
+  PreviousbetHolder = betHolder;
+  betHolder = {};
+  for (int d = 0; d < 10; ++d) ShowStake(d);
+  totalBet = 0;
+  stakesSent = false;
+  isUserPlacedBets = false;
+  if (auto* ok = betOkBtn.get(); ok && ok->gameObject()->activeSelf()) {
+    ok->set_interactable(false);
+    StopBlink(ok);
+  }
+  canPlaceBet = true;
+  isTimeUp = false;
+  ShowBalance();
+  UpdateUi();
+  for (ButtonBlinker* b : BoardBlinkers())
+    if (auto* image = b->buttonImage.get()) image->set_sprite(b->sprite1);
+}
+
+// ---------------------------------------------------------------------------------------
+// Round cycle
+
+void FunTargetGamePlay::OnTimerStart(const std::string& res) {
+  CheckRoundInactivity();
+  if (loggedOut_) return;
+  if (activeTimerRoutine) StopCoroutine(std::exchange(activeTimerRoutine, 0));
+  isTimerAutoSendingBet = false;
+  if (auto* ok = betOkBtn.get(); ok && ok->gameObject()->activeInHierarchy()) {
+    ok->set_interactable(false);
+    StopBlink(ok);
+  }
+  SetInteractable(closebtn.get(), true);
+  SetInteractable(repeatBtn.get(), true);
+  StartBlink(repeatBtn.get());
+  const bool previous = SumOf(PreviousbetHolder) > 0 || SumOf(withingame::funtarget_previous) > 0;
+  SetShown(repeatBtn.get(), previous);
+  SetShown(betOkBtn.get(), !previous);
+  isdataLoaded = true;
+  isTimeUp = false;
+  isBetConfirmed = false;
+  canPlaceBet = true;
+  if (stakesSent) {
+    // Confirmed after the last result: these stakes are this round's and already sent.
+    isBetConfirmed = isBetSuccessfullyConfirmed;
+    canPlaceBet = false;
+    StopBlink(repeatBtn.get());
+    LockBoard();
+  }
+  const auto timer = Shared::GetObjectOfType<TimerClass>(res);
+  if (!timer) {
+    engine::log_error("OnTimerStart: unreadable payload; no countdown this round");
+    return;
+  }
+  omegaCounter = 0;
+  timer_CountDown = timer->result;
+  activeTimerRoutine = StartCoroutine(Timer(timer->result));
+}
+
+void FunTargetGamePlay::LockBoard() {
+  canPlaceBet = false;
+  for (auto* b : {cancelSpecificBtn.get(), repeatBtn.get(), doubleBtn.get(), clearBtn.get(), betOkBtn.get()})
+    SetInteractable(b, false);
+}
+
+void FunTargetGamePlay::MonitorBets() {
+  if (isTimeUp || isUserPlacedBets || stakesSent) LockBoard();
+}
+
+void FunTargetGamePlay::AutoSend() {
+  if (isBetConfirmed || isTimerAutoSendingBet || betInFlight || stakesSent || !(totalBet > 0) || WinPending()) return;
+  isTimerAutoSendingBet = true;
+  SendBets();
+  SetMessage("Bet Time Over");
+}
+
+engine::Routine FunTargetGamePlay::Timer(int counter) {
+  isTimeUp = false;
+  const double startedAt = engine::Time::realtimeSinceStartup;
+  const int startCount = counter;
+  for (auto* b : {cancelSpecificBtn.get(), doubleBtn.get(), clearBtn.get()}) SetInteractable(b, true);
+  if (winnerAmount == 0)
+    if (auto* repeat = repeatBtn.get(); repeat && repeat->gameObject()->activeInHierarchy()) {
+      repeat->set_interactable(true);
+      StartBlink(repeat);
+    }
+  isUserPlacedBets = false;
+  if (counter <= 0) co_return;
+  for (;;) {
+    const int elapsed = static_cast<int>(std::floor(engine::Time::realtimeSinceStartup - startedAt + 1e-9));
+    const int n = startCount - elapsed;
+    if (n >= 0 && n < counter) {
+      counter = n;
+      if (n != 0)
+        if (auto* tick = timerAudio.get()) tick->Play();
+    }
+    co_await engine::wait_realtime(0.1s);
+
+    if (auto* link = FunTarget_ServerResponse::instance.get()) link->fromcurrent = false;
+    if (counter == 15) StartTimerBlink();
+    if (counter >= 1 && counter <= 10) {
+      StopTimerBlink();
+      canPlaceBet = false;
+      SetMessage("Bet Time Over");
+      AutoSend();
+    }
+    if (counter == 0) StopTimerBlink();
+    currentTime = counter;
+    if (auto* t = timerText.get()) t->set_text("0:" + std::to_string(counter));
+    MonitorBets();
+    if (counter > 11) continue;
+    isTimeUp = true;
+    if (counter <= 0) break;
+  }
+  activeTimerRoutine = 0;
+}
+
+void FunTargetGamePlay::StartTimerBlink() {
+  if (isTimerBlinking) return;
+  isTimerBlinking = true;
+  timerBlinkRoutine_ = StartCoroutine(TimerBlink());
+}
+
+void FunTargetGamePlay::StopTimerBlink() {
+  if (!isTimerBlinking) return;
+  isTimerBlinking = false;
+  if (timerBlinkRoutine_) StopCoroutine(std::exchange(timerBlinkRoutine_, 0));
+  if (auto* image = timerImageToBlink.get()) image->gameObject()->SetActive(false);
+}
+
+engine::Routine FunTargetGamePlay::TimerBlink() {
+  while (isTimerBlinking) {
+    if (auto* image = timerImageToBlink.get()) image->gameObject()->SetActive(!image->gameObject()->activeSelf());
+    co_await engine::wait(blinkInterval);
+  }
+}
+
+void FunTargetGamePlay::RejectBets(const std::string& message, const float* serverBalance) {
+  balance = serverBalance ? *serverBalance : balance + totalBet;
+  totalBet = 0;
+  betHolder = {};
+  for (int d = 0; d < 10; ++d) ShowStake(d);
+  isBetConfirmed = false;
+  isTimerAutoSendingBet = false;
+  betInFlight = false;
+  stakesSent = false;
+  canPlaceBet = !isTimeUp;
+  for (ButtonBlinker* b : BoardBlinkers())
+    if (auto* image = b->buttonImage.get()) image->set_sprite(b->sprite1);
+  if (!isTimeUp) {
+    SetShown(betOkBtn.get(), true);
+    SetInteractable(betOkBtn.get(), true);
+    SetInteractable(clearBtn.get(), true);
+    SetInteractable(cancelSpecificBtn.get(), true);
+  }
+  ShowBalance();
+  if (auto* t = totalBetText.get()) t->set_text("0");
+  SetMessage(message.empty() ? "Bet rejected. Please try again." : message);
+  UpdateUi();
+}
+
+void FunTargetGamePlay::SendBets_Response(const std::string& data) {
+  const auto reply = Shared::GetObjectOfType<SendBet_Res>(data);
+  if (!reply) {
+    engine::log_error("OnBetsPlaced: unreadable reply; the board stays as it is");
+    return;
+  }
+  // The balance only when the reply really carries one.
+  std::optional<float> server_balance;
+  if (const auto j = engine::parse_json(data); j && j->is_object()) {
+    const auto d = j->find("data");
+    if (d != j->end() && d->is_object() && d->contains("balance") && reply->data) server_balance = reply->data->balance;
+  }
+  const bool wasInFlight = betInFlight;
+  betInFlight = false;
+  if (reply->status == 222) {
+    // The server holds this round's bet already: nothing to give back.
+    if (wasInFlight || stakesSent) isBetConfirmed = true;
+    canPlaceBet = false;
+    SetMessage("Bets already accepted");
+    return;
+  }
+  if (reply->status == 200) {
+    isBetSuccessfullyConfirmed = true;
+    shouldPlayResultAudio = true;
+    if (server_balance) balance = *server_balance;
+    ShowBalance();
+    StoreServerBalance();
+    if (stakesSent) {
+      isBetConfirmed = true;
+      if (!isTimeUp) SetMessage(WinPending() ? "Please Collect the winning amount first " : "Bets have been accepted");
+    }
+    return;
+  }
+  if (isBetSuccessfullyConfirmed) return;
+  if (!wasInFlight && !stakesSent) {
+    // The answer to a send without stakes (the leave's): nothing on the board to give back.
+    if (server_balance) {
+      balance = *server_balance;
+      ShowBalance();
+    }
+    return;
+  }
+  const float kept = server_balance.value_or(0);
+  RejectBets(reply->message, server_balance ? &kept : nullptr);
+  if (server_balance) StoreServerBalance();
+}
+
+engine::Routine FunTargetGamePlay::OnRoundEnd(std::string res) {
+  co_await engine::next_frame();
+  SetMessage("FOR AMUSEMENT ONLY NO CASH VALUE");
+  const auto result = Shared::GetObjectOfType<FunTargetClasses::WeelData>(res);
+  if (!result) {
+    engine::log_error("OnWinNo: unreadable result; the round is not shown");
+    co_return;
+  }
+  o = *result;
+  lastwin = lastwinNo = o.winNo;
+  const int m = o.winX == "2X" ? 2 : 1;
+  // What was sent before this result belonged to its round.
+  stakesSent = false;
+  if (!WinPending()) StartCoroutine(Spin(o.winNo, m));
+  std::vector<int> history = o.previousWin_single;
+  while (history.size() > 10) history.erase(history.begin());
+  previousWinsdata.clear();
+  if (!history.empty()) previousWinsdata.assign(history.begin(), history.end() - 1);
+  previousWinsdata.push_back(o.winNo);
+}
+
+engine::Routine FunTargetGamePlay::Spin(int winNo, int xFactorImage) {
+  co_await engine::next_frame();
+  auto* wheel = SpinWheelWithoutPlugin::instane.get();
+  if (wheel) wheel->Spin(winNo, xFactorImage);
+  isdataLoaded = true;
+  canPlaceBet = true;
+  if (wheel) {
+    const engine::Weak<FunTargetGamePlay> self(this);
+    wheel->onSpinComplete = [self] {
+      auto* screen = self.get();
+      if (!screen) return;
+      screen->StopBoardBlinkers(false);
+      const std::string digit = std::to_string(screen->lastwinNo);
+      for (ButtonBlinker* b : screen->BoardBlinkers()) {
+        if (b->gameObject()->name() != digit) continue;
+        screen->StartCoroutine(b->TriggerBlinking());
+        if (screen->WinPending()) screen->SetMessage("Congratulations! You Win.");
+      }
+      if (auto* a = screen->arrow.get()) screen->StartBlink(a->GetComponent<ButtonBlinker>());
+      screen->DrawHistory();
+    };
+  }
+  if (auto* sound = wheelAudio.get()) sound->Play();
+}
+
+engine::Routine FunTargetGamePlay::showwin() {
+  co_await engine::wait(0.1s);
+  DrawHistory();
+  StartCoroutine(funtargetwinresponse());
+  if (auto* t = winnigText.get()) t->set_text(std::to_string(winnerAmount));
+}
+
+engine::Routine FunTargetGamePlay::funtargetwinresponse() {
+  const net::HttpResult& reply = co_await Shared::WebRequest::PostGameForm("Winamount", "8");
+  if (!reply.ok() || reply.status >= 400) {
+    engine::log_error("Error /user/Winamount: " +
+                      (reply.ok() ? "HTTP " + std::to_string(reply.status) : reply.error_text));
+    co_return;
+  }
+  const auto win = Shared::GetObjectOfType<winneramount>(reply.body);
+  if (win && win->status == 200) {
+    const int W = win->data ? win->data->Winamount : 0;
+    winnerAmount = W;
+    winround = balance + static_cast<float>(W);
+    if (auto* t = winnigText.get()) t->set_text(std::to_string(W));
+    if (W == 0) ResetAllBets();
+    if (started) {
+      if (auto* t = winnigText.get()) t->set_text(std::to_string(W));
+      if (W <= 0) {
+        SetMessage(kBetToStart);
+      } else {
+        repeated = false;
+        SetMessage("Please Collect Winning Amount");
+        StartCoroutine(previousdata());
+      }
+      started = false;
+    } else if (!WinPending()) {
+      ResetAllBets();
+    } else {
+      StartBlink(takeBtn.get());
+    }
+  }
+  if (shouldPlayResultAudio) {
+    auto* sound = WinPending() ? winnerAudio.get() : loserAudio.get();
+    if (sound) sound->Play();
+    shouldPlayResultAudio = false;
+  }
+}
+
+engine::Routine FunTargetGamePlay::emptywinresponse(std::function<void(bool)> onComplete) {
+  const net::HttpResult& reply = co_await Shared::WebRequest::PostGameForm("DeletePreviousWinamount", "8");
+  bool ok = false;
+  if (!reply.ok() || reply.status >= 400) {
+    engine::log_error("Error /user/DeletePreviousWinamount: " +
+                      (reply.ok() ? "HTTP " + std::to_string(reply.status) : reply.error_text));
+  } else if (const auto cleared = Shared::GetObjectOfType<winclear>(reply.body)) {
+    ok = cleared->status == 200;
+  }
+  if (onComplete) onComplete(ok);
+}
+
+void FunTargetGamePlay::setinitialarray(std::vector<int> values) {
+  if (values.size() > 10) {
+    values.erase(values.begin(), values.end() - 10);
+    previousWinsdata.clear();
+  } else {
+    values.insert(values.begin(), 10 - values.size(), 0);
+  }
+  for (std::size_t i = 0; i < previousWinsText.size() && i < values.size(); ++i)
+    if (auto* slot = previousWinsText[i].get()) slot->set_text(std::to_string(values[i]));
+  previousWinsdata = values;
+  if (auto* wheel = SpinWheelWithoutPlugin::instane.get()) wheel->setfirst(previousWinsdata.back());
+  StartCoroutine(funtargetwinresponse());
+}
+
+void FunTargetGamePlay::CheckRoundInactivity() {
+  const int N = RoundNumber();
+  if (N == lastActiveRound || lastActiveRound == -1) return;
+  if (totalBet > 0 || BetHeld()) {
+    consecutiveInactiveRounds = 0;
+    return;
+  }
+  if (++consecutiveInactiveRounds >= MAX_INACTIVE_ROUNDS) LogoutDueToRoundInactivity();
+}
+
+void FunTargetGamePlay::LogoutDueToRoundInactivity() {
+  engine::log_info("Fun Target: no bet in " + std::to_string(MAX_INACTIVE_ROUNDS) + " rounds; logging out");
+  loggedOut_ = true;
+  StopContinuousBetting();
+  StopAllCoroutines();
+  activeTimerRoutine = 0;
+  timerBlinkRoutine_ = 0;
+  isTimerBlinking = false;
+  if (BetHeld() || WinPending()) {
+    currentround();
+    storedata();
+  }
+  prefs().delete_all();
+  prefs().save();
+  engine::world().load_scene("Login");
+}
+
+void FunTargetGamePlay::throwout() {
+  prefs().delete_all();
+  prefs().set_int("thrownout", 1);
+  prefs().save();
+  EmitOnLeaveRoom();
+}
+
+void FunTargetGamePlay::EmitOnLeaveRoom() {
+  auto* request = FunTarget_ServerRequest::instance.get();
+  if (!request || !request->socket) {
+    engine::log_error("onleaveRoom not sent: no socket connection");
+    return;
+  }
+  request->socket->emit("onleaveRoom");
+}
+
+void FunTargetGamePlay::TakeButton() {
+  StopBlink(takeBtn.get());
+  StopBoardBlinkers(false);
+  SendTakeAmountRequest();
+}
+
+void FunTargetGamePlay::SendTakeAmountRequest() {
+  if (!WinPending()) return SetMessage(isProcessingTake ? "Already processing collection" : "No winning amount to collect");
+  if (isProcessingTake) return SetMessage("Already processing collection");
+  isProcessingTake = true;
+  if (auto* sounds = funtargetSounds.get()) sounds->TakeButtonPress();
+  StartCoroutine(ProcessTakeSequence());
+}
+
+engine::Routine FunTargetGamePlay::ProcessTakeSequence() {
+  const int W = winnerAmount;
+  bool cleared = false;
+  co_await emptywinresponse([&cleared](bool ok) { cleared = ok; });
+  if (!cleared) {
+    SetMessage("Collection failed. Please try again.");
+    isProcessingTake = false;
+    co_return;
+  }
+  co_await coinanimation(W);
+  StoreServerBalance();
+  ResetAllBets();
+  isBetConfirmed = false;
+  SetInteractable(repeatBtn.get(), true);
+  StartBlink(repeatBtn.get());
+  setinitialarray(previousWinsdata);
+  SetMessage("Please Bet to Start Game. Minimum Bet = 5");
+  isProcessingTake = false;
+}
+
+engine::Routine FunTargetGamePlay::coinanimation(int W) {
+  // 80 steps of 0.05 s at most: counted, so the run never takes a step more or less.
+  constexpr int kMaxSteps = 80;
+  const float T = winround;
+  float local = balance;
+  int remaining = W;
+  for (int waits = 0;;) {
+    const int s = count_up_step(remaining);
+    remaining -= s;
+    local += static_cast<float>(s);
+    if (auto* t = balanceText.get()) t->set_text(FormatBalance(local));
+    if (auto* t = winnigText.get()) t->set_text(std::to_string(remaining));
+    if (!(remaining > 10 && local < T)) break;
+    co_await engine::wait(0.05s);
+    if (++waits >= kMaxSteps) break;
+  }
+  balance = T;
+  winnerAmount = 0;
+  ShowBalance();
+  if (auto* t = winnigText.get()) t->set_text("0");
+}
+
+// ---------------------------------------------------------------------------------------
+// Visits: restore, repeat, leave, pause, quit
+
+void FunTargetGamePlay::funrestoration() {
+  started = true;
+  if (prefs().get_string("funstarted") == "true") {
+    savebinary::LoadPlayerfuntarget();
+    prefs().set_string("funstarted", "false");
+  }
+  if (withingame::funtargetwinning > 0) {
+    // The take counts up to this balance, also before the server's win arrives.
+    winnerAmount = withingame::funtargetwinning;
+    winround = balance + static_cast<float>(winnerAmount);
+    if (auto* t = winnigText.get()) t->set_text(std::to_string(withingame::funtargetwinning));
+    return;
+  }
+  if (withingame::confirmed) {
+    if (RoundNumber() == withingame::RoundCount) {
+      engine::log_error("error poped out here");
+      StartCoroutine(previousdata());
+    }
+    isBetConfirmed = true;
+    SetInteractable(repeatBtn.get(), false);
+    StopBlink(repeatBtn.get());
+    if (auto* ok = betOkBtn.get(); ok && ok->gameObject()->activeSelf()) {
+      ok->set_interactable(false);
+      StopBlink(ok);
+    }
+    canPlaceBet = false;
+  } else {
+    isBetConfirmed = false;
+    SetInteractable(betOkBtn.get(), true);
+    canPlaceBet = true;
+  }
+  winnerAmount = WinDisplayValue();
+  winround = balance + static_cast<float>(winnerAmount);
+}
+
+engine::Routine FunTargetGamePlay::previousdata() {
+  net::FormFields fields{{"playerId", player_id()}};
+  const net::HttpResult& reply = co_await Shared::WebRequest::PostForm(previousurl, fields);
+  if (!reply.ok() || reply.status >= 400) {
+    engine::log_error("Error /user/funtarget: " +
+                      (reply.ok() ? "HTTP " + std::to_string(reply.status) : reply.error_text));
+    co_return;
+  }
+  engine::log_info("previous bets " + reply.body);
+  const auto previous = Shared::GetObjectOfType<FunTargetClasses::PreveiousBet>(reply.body);
+  if (!previous || previous->status != 200) co_return;
+  betHolder = previous->data.stakes();
+  restoredata();
+}
+
+void FunTargetGamePlay::restoredata() {
+  for (int d = 0; d < 10; ++d)
+    if (betHolder[static_cast<std::size_t>(d)] > 0) ShowStake(d);
+  totalBet = static_cast<float>(SumOf(betHolder));
+  if (auto* t = totalBetText.get()) t->set_text(number_text(totalBet));
+  if (repeated) {
+    repeated = false;
+    if (totalBet > balance) {
+      SetMessage("Not enough balance");
+      betHolder = {};
+      for (int d = 0; d < 10; ++d) ShowStake(d);
+      totalBet = 0;
+      if (auto* t = totalBetText.get()) t->set_text("0");
+    } else {
+      balance -= totalBet;
+      ShowBalance();
+    }
+    SetShown(repeatBtn.get(), false);
+    SetShown(betOkBtn.get(), true);
+    SetInteractable(betOkBtn.get(), true);
+    canPlaceBet = true;
+    if (totalBet > 0) StartBlink(betOkBtn.get());
+    return;
+  }
+  if (totalBet > 0) {
+    isBetConfirmed = true;
+    SetInteractable(betOkBtn.get(), false);
+    SetInteractable(repeatBtn.get(), false);
+    canPlaceBet = false;
+  } else {
+    SetShown(repeatBtn.get(), false);
+    SetShown(betOkBtn.get(), true);
+    SetInteractable(betOkBtn.get(), true);
+    canPlaceBet = true;
+  }
+}
+
+void FunTargetGamePlay::RepeatButton() {
+  StopBoardBlinkers(true);
+  if (auto* a = arrow.get()) StopBlink(a->GetComponent<ButtonBlinker>());
+  RepeatBets();
+}
+
+void FunTargetGamePlay::RepeatBets() {
+  if (WinPending()) return SetMessage("Please collect winning amount first");
+  ResetAllBets();
+  StartCoroutine(previousdata());
+  repeated = true;
+  SetInteractable(betOkBtn.get(), false);
+  SetInteractable(repeatBtn.get(), false);
+  canPlaceBet = false;
+  StopBlink(repeatBtn.get());
+}
+
+void FunTargetGamePlay::close() {
+  StopContinuousBetting();
+  const bool held = BetHeld();
+  if (held || WinPending()) {
+    currentround();
+    storedata();
+  }
+  if (!held) {
+    withingame::confirmed = false;
+    if (totalBet == 0) SendBets();
+  }
+  withingame::funtargetwinning = WinDisplayValue();
+  SaveRoundFile();
+  auto& p = prefs();
+  p.set_string("funpaused", "false");
+  p.set_int("funtargetround", RoundNumber());
+  p.set_float("points", balance);
+  p.set_int("thrownout", 0);
+  p.set_int("funwin", WinDisplayValue());
+  p.save();
+  EmitOnLeaveRoom();
+}
+
+void FunTargetGamePlay::OnApplicationPause(bool paused) {
+  auto& p = prefs();
+  if (paused) {
+    isPause = true;
+    engine::log_info("Application pause:true");
+    if (BetHeld()) {
+      p.set_string("funpaused", "true");
+      if (totalBet > 0) storedata();
+      SaveRoundFile();
+      if (activeTimerRoutine) StopCoroutine(std::exchange(activeTimerRoutine, 0));
+      isTimerAutoSendingBet = false;
+      p.set_float("totalbet", totalBet);
+      p.set_int("funtargetround", RoundNumber());
+    } else {
+      // Nothing at stake: a later return must not throw the player out.
+      p.set_string("funpaused", "false");
+    }
+    p.set_string("lastplayer", "funtarget");
+    p.save();
+    return;
+  }
+  isPause = false;
+  engine::log_info("Application pause:false");
+  p.set_int("reload", 1);
+  p.save();
+  EmitOnLeaveRoom();
+}
+
+void FunTargetGamePlay::OnApplicationQuit() {
+  auto& p = prefs();
+  p.set_string("funtargetwinner", "0");
+  p.set_string("funpaused", "false");
+  p.set_float("totalbet", 0);
+  p.set_int("funclosed", 0);
+  if (totalBet > 0) storedata();
+  SaveRoundFile();
+  p.save();
+  // The program ends with this frame, so the notice goes out now; the HTTP layer's
+  // handler sends the same notice when it is there.
+  if (!Dez::Ezezed::WebUtils::WebRequestHandler::instance) {
+    const net::HttpResult r = net::post_form_now(setplayeroffline, {{"email", player_id()}},
+                                                 std::chrono::milliseconds(2000), Shared::AppSettings::Get().tls_ca_file);
+    if (!r.ok()) engine::log_error("SetplayerOffline: " + r.error_text);
+  }
+}
+
+engine::Routine FunTargetGamePlay::settingoffline() {
+  net::FormFields fields{{"email", player_id()}};
+  co_await Shared::WebRequest::PostForm(setplayeroffline, fields);
+}
+
+// ---------------------------------------------------------------------------------------
+// Routines no live path starts; controls of the scene may be bound to the public ones.
+
+void FunTargetGamePlay::showui() {
+  justshowbets();
+  if (auto* t = totalBetText.get()) t->set_text(number_text(totalBet));
+}
+
+void FunTargetGamePlay::justshowbets() {
+  betHolder = Funtargetlast::funtargetvalue;
+  for (int d = 0; d < 10; ++d) {
+    if (betHolder[static_cast<std::size_t>(d)] <= 0) continue;
+    if (auto* b = buttonimages[static_cast<std::size_t>(d)].get())
+      if (auto* blinker = b->gameObject()->GetComponent<ButtonBlinker>())
+        if (auto* image = blinker->buttonImage.get()) image->set_sprite(blinker->sprite2);
+    ShowStake(d);
+  }
+  totalBet = static_cast<float>(SumOf(betHolder));
+}
+
+void FunTargetGamePlay::restorewithin() {
+  if (!(balance > static_cast<float>(SumOf(previousBet))) || WinPending()) return SetMessage("Not enough balance");
+  betHolder = withingame::funtarget_previous;
+  for (int d = 0; d < 10; ++d) {
+    if (betHolder[static_cast<std::size_t>(d)] <= 0) continue;
+    if (auto* b = buttonimages[static_cast<std::size_t>(d)].get())
+      if (auto* blinker = b->gameObject()->GetComponent<ButtonBlinker>())
+        if (auto* image = blinker->buttonImage.get()) image->set_sprite(blinker->sprite2);
+    ShowStake(d);
+  }
+  isPreviousBetPlaced = true;
+  totalBet = static_cast<float>(SumOf(betHolder));
+  if (prefs().get_string("OnBetConfirmed") == "false") balance -= totalBet;
+  isBetConfirmed = withingame::confirmed;
+  if (balance > 0) ShowBalance();
+  if (auto* t = totalBetText.get()) t->set_text(number_text(totalBet));
+}
+
+engine::Routine FunTargetGamePlay::startprevious(std::vector<int> values) {
+  previousWinsdata.insert(previousWinsdata.end(), values.begin(), values.end());
+  while (previousWinsdata.size() > 9) previousWinsdata.erase(previousWinsdata.begin());
+  DrawHistory();
+  co_await engine::next_frame();
+}
+
+void FunTargetGamePlay::GetCurrentTimer() {
+  if (activeTimerRoutine) StopCoroutine(activeTimerRoutine);
+  activeTimerRoutine = StartCoroutine(Timer(timer_CountDown));
+}
+
+void FunTargetGamePlay::testing() { StartCoroutine(funtargetwinresponse()); }
+
+engine::Routine FunTargetGamePlay::takeblink() {
+  while (WinPending()) {
+    if (auto* take = takeBtn.get())
+      if (auto* image = take->image()) image->set_color(engine::Color::white());
+    co_await engine::wait(0.2s);
+    if (auto* take = takeBtn.get())
+      if (auto* image = take->image()) image->set_color({200.f / 255, 200.f / 255, 200.f / 255, 128.f / 255});
+    co_await engine::wait(0.2s);
+  }
+}
+
+void FunTargetGamePlay::wintextupdate() {
+  if (auto* t = winnigText.get()) t->set_text(std::to_string(winnerAmount));
+}
+
+void FunTargetGamePlay::OnWinTheBet(int winnigNO) {
+  canPlaceBet = false;
+  if (auto* ok = betOkBtn.get())
+    if (auto* caption = ok->label()) caption->set_text("Take");
+  engine::log_info("last round won and win no is" + std::to_string(winnigNO));
+}
+
+void FunTargetGamePlay::OnWinAmount(const std::string& res) {
+  if (const auto win = Shared::GetObjectOfType<FunTargetClasses::OnWinAmount>(res))
+    winningAmount = std::to_string(win->data.win_points);
+}
+
+void FunTargetGamePlay::LoadDefaultData() {
+  lastwinNo = -1;
+  isthisisAFirstRound = true;
+  isLastGameWinAmountReceived = true;
+  canPlaceBet = false;
+  isdataLoaded = false;
+  isTimerStarted = false;
+  isSomethingWentWrong = false;
+  isCurrentBetPlace = false;
+}
+
+void FunTargetGamePlay::UpdateRoundData(const FunTargetClasses::CurrenRoundInfo& curretRoundInfo, bool isFirstARound) {
+  if (curretRoundInfo.gametimer < minmumTimeAllowed) {
+    SetMessage("Please wait");
+    currentTime = 0;
+    return;
+  }
+  isTimeUp = false;
+  isPreviousBetPlaced = false;
+  isdataLoaded = true;
+  roundcount = engine::format_number(curretRoundInfo.RoundCount);
+  totalBet = 0;
+  std::vector<int> digits;
+  for (const auto& w : curretRoundInfo.previousWinData) digits.push_back(w.winNo);
+  for (std::size_t i = 0; i < previousWinNOsTxt.size() && i < digits.size(); ++i)
+    if (auto* t = previousWinNOsTxt[i].get()) t->set_text(std::to_string(digits[i]));
+  std::reverse(previousWinNOsTxt.begin(), previousWinNOsTxt.end());
+  if (isFirstARound) {
+    GetCurrentTimer();
+    if (!curretRoundInfo.previousWinData.empty())
+      if (auto* wheel = SpinWheelWithoutPlugin::instane.get())
+        wheel->SetWheelInitialAngle(curretRoundInfo.previousWinData.front().winNo, curretRoundInfo.previousWinData.front().winx);
+  } else if (SumOf(previousBet) != 0) {
+    if (auto* ok = betOkBtn.get())
+      if (auto* caption = ok->label()) caption->set_text("Pre");
+  }
+  UpdateUi();
+}
+
+void FunTargetGamePlay::SomeThingWentWrong() {
+  StopAllCoroutines();
+  activeTimerRoutine = 0;
+  holdRoutine_ = 0;
+  timerBlinkRoutine_ = 0;
+  LoadDefaultData();
+  balance = 0;
+  totalBet = 0;
+  previousWinAmount = 0;
+  StartNextOrNewRound(true);
+}
+
+void FunTargetGamePlay::StartNextOrNewRound(bool /*isAFirstRound*/) {
+  isdataLoaded = false;
+  canPlaceBet = true;
+  SetInteractable(betOkBtn.get(), false);
+  ResetAllBets();
+}
+
+void FunTargetGamePlay::RemoveSocketListners() {
+  auto* request = FunTarget_ServerRequest::instance.get();
+  if (!request) return;
+  for (const char* e : {"OnWinNo", "OnTimerStart", "OnWinAmount", "OnTimeUp"}) request->RemoveListners(e);
+}
+
+// ---------------------------------------------------------------------------------------
+// Chip selector
+
+void FunTargetBettingChips::Start() {
+  for (auto& chip : chips)
+    if (auto* b = chip.get()) b->onClick.connect([this, b] { OnToggleValueChanged(b); });
+}
+
+void FunTargetBettingChips::OnToggleValueChanged(engine::Button* selectedChip) {
+  if (auto* click = buttonClick.get()) click->Play();
+  engine::log_info("Chip : " + selectedChip->gameObject()->name());
+  auto* screen = FunTargetGamePlay::Instance.get();
+  const auto* caption = selectedChip->label();
+  const auto value = caption ? engine::parse_int_tolerant(caption->text()) : std::nullopt;
+  if (screen && value) screen->currentlySectedChip = static_cast<int>(*value);
+  else engine::log_error("Chip caption is not a number; the chip stays as it was");
+  for (std::size_t i = 0; i < selectedChips.size(); ++i)
+    if (auto* marker = selectedChips[i].get()) marker->SetActive(i < chips.size() && chips[i].get() == selectedChip);
+}
+
+}  // namespace FunTarget::GamePlay

@@ -1,0 +1,203 @@
+// Fun Target rounds for room "8": the join sync ("OnCurrentTimer"), the round start
+// ("OnTimerStart"), the result ("OnWinNo") after the betting time, the bets ("OnBetsPlaced")
+// on lobby.js's accounts, and the form posts of the win, its collection and the previous
+// bets. By itself the room runs rounds without end; tests switch to manual rounds and fix
+// the result through "/api/funtargettest/...".
+'use strict';
+
+module.exports = (ctx) => {
+  const app = ctx.app;
+  const ROOM = 'game:8';
+  const PAYOUT = 9;  // a digit pays nine times its stake, times the face's multiplier
+
+  let s;
+  const fresh = () => ({
+    auto: true,
+    betSeconds: 30,
+    resultSeconds: 12,
+    closeMargin: 0.6,   // seconds after the client's countdown shows 0
+    round: 100,
+    phase: 'betting',   // 'betting' | 'result'
+    phaseEnds: Date.now() + 30000,
+    history: [3, 7, 1, 9, 0, 4, 6, 2, 8, 5],
+    faces: [1, 1, 2, 1, 1, 1, 1, 2, 1, 1],
+    next: null,          // {winNo, winX} of the next result
+    bets: new Map(),     // email -> {round -> stakes[10]}
+    last: new Map(),     // email -> stakes[10] of the last accepted bet
+    wins: new Map(),     // email -> pending win
+    betReply: { mode: 'normal', message: '' },  // normal | refuse | silent | accepted
+    takeStatus: 200,
+    seen: { bets: [], winamount: [], deletes: [], previous: [], results: [] },
+  });
+  s = fresh();
+  let timer = null;
+  const stop = () => { if (timer) clearTimeout(timer); timer = null; };
+
+  const emitRoom = (event, data) => { if (ctx.io) ctx.io.to(ROOM).emit(event, data); };
+  const accountOf = (email) => (ctx.accounts ? ctx.accounts.byEmail(email) : undefined);
+  const secondsLeft = () => (s.phase === 'betting' ? Math.max(0, Math.ceil((s.phaseEnds - Date.now()) / 1000)) : 0);
+
+  const startRound = (seconds) => {
+    stop();
+    s.round += 1;
+    s.phase = 'betting';
+    const secs = seconds === undefined ? s.betSeconds : seconds;
+    s.phaseEnds = Date.now() + secs * 1000;
+    emitRoom('OnTimerStart', { result: secs });
+    if (s.auto) timer = setTimeout(() => showResult(), (secs + s.closeMargin) * 1000);
+  };
+
+  const showResult = () => {
+    stop();
+    const fixed = s.next || { winNo: Math.floor(Math.random() * 10), winX: Math.random() < 0.2 ? '2X' : '1X' };
+    s.next = null;
+    const winNo = Number(fixed.winNo);
+    const winX = String(fixed.winX);
+    const multiplier = winX === '2X' ? 2 : 1;
+    for (const [email, rounds] of s.bets) {
+      const stakes = rounds.get(s.round);
+      if (!stakes) continue;
+      const win = (stakes[winNo] || 0) * PAYOUT * multiplier;
+      if (win > 0) s.wins.set(email, (s.wins.get(email) || 0) + win);
+    }
+    s.history.push(winNo);
+    while (s.history.length > 12) s.history.shift();
+    s.faces.push(multiplier);
+    while (s.faces.length > 12) s.faces.shift();
+    s.phase = 'result';
+    s.seen.results.push({ round: s.round, winNo, winX });
+    emitRoom('OnWinNo', {
+      RoundCount: s.round, winNo, winX, winningSpot: winNo, winPoint: PAYOUT * multiplier,
+      previousWin_single: s.history.slice(), imagenumber: multiplier,
+    });
+    if (s.auto) timer = setTimeout(() => startRound(), s.resultSeconds * 1000);
+  };
+
+  const sync = () => ({
+    gametimer: secondsLeft(),
+    previousWins: s.history.slice(-10),
+    RoundCount: s.round,
+    ImageGlobalArr: s.faces.slice(-10),
+  });
+
+  const DIGITS = ['BetOnZero', 'BetOnOne', 'BetOnTwo', 'BetOnThree', 'BetOnFour',
+    'BetOnFive', 'BetOnSix', 'BetOnSeven', 'BetOnEight', 'BetOnNine'];
+
+  const placeBet = (socket, data) => {
+    const b = data && typeof data === 'object' ? data : {};
+    const email = String(b.playerId || '');
+    const stakes = DIGITS.map((k) => Math.max(0, Number(b[k]) || 0));
+    const total = stakes.reduce((a, v) => a + v, 0);
+    const account = accountOf(email);
+    const balance = account ? account.balance : 0;
+    // A bet after the result counts for the next round.
+    const round = s.phase === 'betting' ? s.round : s.round + 1;
+    s.seen.bets.push({ email, stakes, total, round, at: Date.now() });
+    const reply = (status, message) => socket.emit('OnBetsPlaced', { status, message, data: { balance: account ? account.balance : 0 } });
+    if (s.betReply.mode === 'silent') return;
+    if (s.betReply.mode === 'refuse') return reply(400, s.betReply.message);
+    if (!account) return reply(404, 'Player not found');
+    const rounds = s.bets.get(email) || new Map();
+    if (s.betReply.mode === 'accepted' || (total > 0 && rounds.has(round))) return reply(222, 'Bets already accepted');
+    if (total <= 0) return reply(400, 'Please place a bet');
+    if (balance < total) return reply(400, 'Insufficient balance');
+    account.balance = balance - total;
+    rounds.set(round, stakes);
+    s.bets.set(email, rounds);
+    s.last.set(email, stakes);
+    return reply(200, 'Bets placed');
+  };
+
+  ctx.onConnection((socket) => {
+    socket.on('RegisterPlayer', (player) => {
+      if (!player || String(player.gameId) !== '8') return;
+      socket.emit('OnCurrentTimer', sync());
+    });
+    socket.on('OnBetsPlaced', (data) => {
+      const p = ctx.state.players.get(socket.id);
+      if (!p || String(p.gameId) !== '8') return;
+      placeBet(socket, data);
+    });
+  });
+
+  // Shared paths: a request of another game goes on to that game's route.
+  app.post('/user/Winamount', (req, res, next) => {
+    const b = req.body || {};
+    if (String(b.game_id) !== '8') return next();
+    s.seen.winamount.push(String(b.playerId || ''));
+    res.json({ status: 200, message: 'Win amount', data: { Winamount: s.wins.get(String(b.playerId || '')) || 0 } });
+  });
+
+  app.post('/user/DeletePreviousWinamount', (req, res, next) => {
+    const b = req.body || {};
+    if (String(b.game_id) !== '8') return next();
+    const email = String(b.playerId || '');
+    s.seen.deletes.push(email);
+    if (s.takeStatus === 'http500') return res.status(500).send('Internal Server Error');
+    if (s.takeStatus !== 200) return res.json({ status: s.takeStatus, message: 'Could not clear' });
+    const win = s.wins.get(email) || 0;
+    const account = accountOf(email);
+    if (account) account.balance += win;
+    s.wins.delete(email);
+    res.json({ status: 200, message: 'Win amount cleared' });
+  });
+
+  app.post('/user/funtarget', (req, res) => {
+    const email = String((req.body && req.body.playerId) || '');
+    s.seen.previous.push(email);
+    const k = s.last.get(email) || [0, 0, 0, 0, 0, 0, 0, 0, 0, 0];
+    res.json({
+      status: 200, message: 'Previous bets',
+      data: { zero: k[0], one: k[1], two: k[2], three: k[3], four: k[4], five: k[5], Six: k[6], Seven: k[7], Eight: k[8], Nine: k[9] },
+    });
+  });
+
+  // ---- test controls
+  const t = '/funtargettest';
+  app.get(`${t}/state`, (req, res) => {
+    const balances = {};
+    for (const a of ctx.accounts ? ctx.accounts.all() : []) balances['VQ' + a.loginId] = a.balance;
+    res.json({
+      round: s.round, phase: s.phase, gametimer: secondsLeft(), history: s.history, faces: s.faces,
+      wins: Object.fromEntries(s.wins), last: Object.fromEntries(s.last), balances, ...s.seen,
+    });
+  });
+  // {auto, betSeconds, resultSeconds, round, history, faces}: manual rounds with auto false.
+  app.post(`${t}/config`, (req, res) => {
+    const b = req.body || {};
+    if (b.auto !== undefined) s.auto = Boolean(b.auto);
+    for (const k of ['betSeconds', 'resultSeconds', 'round', 'closeMargin']) if (b[k] !== undefined) s[k] = Number(b[k]);
+    if (Array.isArray(b.history)) s.history = b.history.map(Number);
+    if (Array.isArray(b.faces)) s.faces = b.faces.map(Number);
+    if (b.gametimer !== undefined) { s.phase = 'betting'; s.phaseEnds = Date.now() + Number(b.gametimer) * 1000; }
+    if (!s.auto) stop();
+    else if (!timer) startRound();
+    res.json({ ok: true });
+  });
+  app.post(`${t}/start`, (req, res) => { startRound((req.body || {}).seconds); res.json({ ok: true, round: s.round }); });
+  app.post(`${t}/next`, (req, res) => {
+    const b = req.body || {};
+    s.next = { winNo: Number(b.winNo), winX: String(b.winX || '1X') };
+    res.json({ ok: true });
+  });
+  app.post(`${t}/result`, (req, res) => {
+    const b = req.body || {};
+    if (b.winNo !== undefined) s.next = { winNo: Number(b.winNo), winX: String(b.winX || '1X') };
+    showResult();
+    res.json({ ok: true });
+  });
+  // {mode: normal | refuse | silent | accepted, message}
+  app.post(`${t}/betreply`, (req, res) => { s.betReply = { mode: 'normal', message: '', ...(req.body || {}) }; res.json({ ok: true }); });
+  // {status: 200 | any other number | "http500"}
+  app.post(`${t}/take`, (req, res) => { s.takeStatus = (req.body || {}).status; res.json({ ok: true }); });
+  app.post(`${t}/win`, (req, res) => {
+    const b = req.body || {};
+    s.wins.set(String(b.email), Number(b.amount) || 0);
+    res.json({ ok: true });
+  });
+  app.post(`${t}/reset`, (req, res) => { stop(); s = fresh(); s.auto = false; res.json({ ok: true }); });
+
+  // The room runs by itself from the start.
+  if (ctx.options && !ctx.options.quiet) ctx.log('fun target: rounds of', s.betSeconds, 's');
+  startRound();
+};
