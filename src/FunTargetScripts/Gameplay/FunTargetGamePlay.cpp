@@ -428,6 +428,7 @@ void FunTargetGamePlay::PostBet(const FunTargetClasses::Bet& data) {
   if (totalBet > 0) {
     betInFlight = true;
     stakesSent = true;
+    withingame::confirmed = true;  // what pause, leave and restore keep of a bet on its way
     StartCoroutine(BetReplyWatch(++sends_));
   }
 }
@@ -616,6 +617,7 @@ void FunTargetGamePlay::RejectBets(const std::string& message, const float* serv
   isTimerAutoSendingBet = false;
   betInFlight = false;
   stakesSent = false;
+  withingame::confirmed = false;
   canPlaceBet = !isTimeUp;
   for (ButtonBlinker* b : BoardBlinkers())
     if (auto* image = b->buttonImage.get()) image->set_sprite(b->sprite1);
@@ -1030,7 +1032,10 @@ void FunTargetGamePlay::OnApplicationPause(bool paused) {
     engine::log_info("Application pause:true");
     if (BetHeld()) {
       p.set_string("funpaused", "true");
-      if (totalBet > 0) storedata();
+      if (totalBet > 0) {
+        currentround();
+        storedata();
+      }
       SaveRoundFile();
       if (activeTimerRoutine) StopCoroutine(std::exchange(activeTimerRoutine, 0));
       isTimerAutoSendingBet = false;

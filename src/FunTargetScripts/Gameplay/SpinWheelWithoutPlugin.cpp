@@ -100,6 +100,7 @@ engine::Routine SpinWheelWithoutPlugin::SpinRoutine(int imageXfactor) {
   const float travel = GetDestPosition(desireNo);
   engine::GameObject* wheel = _fortuneWheel.get() ? _fortuneWheel.get() : gameObject();
   const double speed_dps = outerspeed > 0 ? outerspeed : 720;
+  spinEnd_ = wheel->rect().euler.z - travel;
   const engine::Weak<SpinWheelWithoutPlugin> self(this);
   spinTween_ = engine::tween::rotate(wheel, {0, 0, -travel}, engine::Seconds(travel / speed_dps),
                                      engine::RotateMode::FastBeyond360)
@@ -115,8 +116,8 @@ engine::Routine SpinWheelWithoutPlugin::SpinRoutine(int imageXfactor) {
 void SpinWheelWithoutPlugin::ballspinUpdate() {
   currentNo = desireNo;
   isSpinning = false;
-  // The turn ends on the segment exactly: no drift from six turns of easing builds up.
-  if (auto* wheel = _fortuneWheel.get() ? _fortuneWheel.get() : gameObject()) wheel->rect().euler = {0, 0, -lastpos};
+  // The turn ends on its segment exactly: no rounding of the eased turns builds up.
+  if (auto* wheel = _fortuneWheel.get() ? _fortuneWheel.get() : gameObject()) wheel->rect().euler = {0, 0, spinEnd_};
   if (auto* face = innerWheel.get()) face->SpinWheelAnimation(false);
   lastImageIndex = currentImageIndex;
   if (onSpinComplete) onSpinComplete();

@@ -97,6 +97,7 @@ class SpinWheelWithoutPlugin : public engine::Component {
   engine::Routine SpinRoutine(int imageXfactor);
   void CalculateAngle();
   engine::Tween spinTween_;
+  float spinEnd_ = 0;  // the z angle the running spin ends on
 };
 
 // A centre object with a test spin about its y axis; a control of the scene may start it.
