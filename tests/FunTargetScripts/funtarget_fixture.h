@@ -5,6 +5,7 @@
 // One per test; main thread.
 #pragma once
 #include <chrono>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
@@ -41,6 +42,7 @@ using FunTarget::ServerStuff::FunTarget_ServerResponse;
 class FunTargetWorld : public ::testing::Test {
  protected:
   void SetUp() override {
+    if (std::getenv("FT_TEST_LOG")) engine::set_log_to_stderr(true);
     engine::world().reset();
     engine::Input::clear();
     engine::Preferences::reset_for_tests(data_.path());
@@ -226,7 +228,11 @@ class RoomTest : public FunTargetWorld {
     ASSERT_TRUE(run_until_network([&] { return wheel()->isSpinning || screen()->WinPending(); }));
     ASSERT_TRUE(run_until([&] { return !wheel()->isSpinning; }, 20));
     ASSERT_TRUE(run_until_network([&] { return seen("winamount") > asked; }));
-    run_for(0.3);
+    settle();
+  }
+  // Lets replies to what was asked so far arrive and be handled.
+  void settle() {
+    run_until_network([] { return false; }, std::chrono::milliseconds(300));
   }
 
   test_support::Backend backend_;

@@ -130,6 +130,7 @@ TEST_F(Round, TheRepliesSettleTheBoard) {
     EXPECT_EQ(screen()->isBetConfirmed, c.confirmed);
     EXPECT_EQ(text_of("Message"), c.message);
     if (!c.confirmed) {
+      run_for(0.5);  // the countdown's ticks leave a refused board open
       EXPECT_TRUE(screen()->canPlaceBet);
       EXPECT_TRUE(usable("BetOkBtn"));
     }

@@ -615,6 +615,7 @@ void FunTargetGamePlay::RejectBets(const std::string& message, const float* serv
   for (int d = 0; d < 10; ++d) ShowStake(d);
   isBetConfirmed = false;
   isTimerAutoSendingBet = false;
+  isUserPlacedBets = false;  // or the countdown would lock the board it opens again
   betInFlight = false;
   stakesSent = false;
   withingame::confirmed = false;
@@ -734,7 +735,9 @@ engine::Routine FunTargetGamePlay::showwin() {
 }
 
 engine::Routine FunTargetGamePlay::funtargetwinresponse() {
-  const net::HttpResult& reply = co_await Shared::WebRequest::PostGameForm("Winamount", "8");
+  // The request is kept by name: the reply lives in it until this routine is done.
+  auto request = Shared::WebRequest::PostGameForm("Winamount", "8");
+  const net::HttpResult& reply = co_await request;
   if (!reply.ok() || reply.status >= 400) {
     engine::log_error("Error /user/Winamount: " +
                       (reply.ok() ? "HTTP " + std::to_string(reply.status) : reply.error_text));
@@ -746,7 +749,9 @@ engine::Routine FunTargetGamePlay::funtargetwinresponse() {
     winnerAmount = W;
     winround = balance + static_cast<float>(W);
     if (auto* t = winnigText.get()) t->set_text(std::to_string(W));
-    if (W == 0) ResetAllBets();
+    // The first answer after joining may come after the restored bet of this round: it
+    // must not sweep that bet off the board.
+    if (W == 0 && !started) ResetAllBets();
     if (started) {
       if (auto* t = winnigText.get()) t->set_text(std::to_string(W));
       if (W <= 0) {
@@ -771,7 +776,8 @@ engine::Routine FunTargetGamePlay::funtargetwinresponse() {
 }
 
 engine::Routine FunTargetGamePlay::emptywinresponse(std::function<void(bool)> onComplete) {
-  const net::HttpResult& reply = co_await Shared::WebRequest::PostGameForm("DeletePreviousWinamount", "8");
+  auto request = Shared::WebRequest::PostGameForm("DeletePreviousWinamount", "8");
+  const net::HttpResult& reply = co_await request;
   bool ok = false;
   if (!reply.ok() || reply.status >= 400) {
     engine::log_error("Error /user/DeletePreviousWinamount: " +
@@ -935,7 +941,8 @@ void FunTargetGamePlay::funrestoration() {
 
 engine::Routine FunTargetGamePlay::previousdata() {
   net::FormFields fields{{"playerId", player_id()}};
-  const net::HttpResult& reply = co_await Shared::WebRequest::PostForm(previousurl, fields);
+  auto request = Shared::WebRequest::PostForm(previousurl, fields);
+  const net::HttpResult& reply = co_await request;
   if (!reply.ok() || reply.status >= 400) {
     engine::log_error("Error /user/funtarget: " +
                       (reply.ok() ? "HTTP " + std::to_string(reply.status) : reply.error_text));
@@ -1076,7 +1083,8 @@ void FunTargetGamePlay::OnApplicationQuit() {
 
 engine::Routine FunTargetGamePlay::settingoffline() {
   net::FormFields fields{{"email", player_id()}};
-  co_await Shared::WebRequest::PostForm(setplayeroffline, fields);
+  auto request = Shared::WebRequest::PostForm(setplayeroffline, fields);
+  co_await request;
 }
 
 // ---------------------------------------------------------------------------------------
