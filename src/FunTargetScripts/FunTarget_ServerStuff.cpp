@@ -45,7 +45,7 @@ void FunTarget_ServerResponse::Awake() {
   RoomResponse::Awake();
 }
 
-void FunTarget_ServerResponse::Start() {
+FunTarget_ServerResponse::FunTarget_ServerResponse() : RoomResponse(FunTargetRoom()) {
   // Each handler finds the screen when the event comes: after an idle logout there is none.
   auto screen = [] { return FunTargetGamePlay::Instance.get(); };
   Handle("OnTimerStart", [screen](const std::string& data) {
@@ -61,7 +61,6 @@ void FunTarget_ServerResponse::Start() {
   Handle("OnBetsPlaced", [screen](const std::string& data) {
     if (auto* s = screen()) s->SendBets_Response(data);
   });
-  RoomResponse::Start();
 }
 
 void FunTarget_ServerResponse::FirstSync(const std::string& data) {

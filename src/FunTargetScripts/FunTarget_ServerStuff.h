@@ -39,14 +39,14 @@ class FunTarget_ServerRequest : public Shared::RoomRequest {
 
 class FunTarget_ServerResponse : public Shared::RoomResponse {
  public:
-  FunTarget_ServerResponse() : RoomResponse(FunTargetRoom()) {}
+  // Hands the room's events to the round screen; a scene may set receivers of its own.
+  FunTarget_ServerResponse();
   static inline engine::Weak<FunTarget_ServerResponse> instance;
   bool fromcurrent = false;    // set with on_current; the screen's countdown clears it
   int roundcounttillnow = 0;   // the room's round: set by the sync, +1 per "OnTimerStart"
   engine::Weak<engine::Text> roundCount;  // shows the round; set in the scene
 
   void Awake() override;
-  void Start() override;  // hands the room's events to the round screen, then joins
 
   // The first "OnCurrentTimer" of a visit; throws on a payload it cannot read, so the
   // next one syncs again.

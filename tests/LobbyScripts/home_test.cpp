@@ -63,11 +63,12 @@ TEST_F(Home, GameButtonsLoadTheirScenesOnce) {
     const char* scene;
     bool on_top;
     bool locks;
+    bool waits = false;  // a room that stays behind the lobby until its first sync
   } cases[] = {
       {"DragonBtn", "DragonScene", false, false},       {"Bingo", "Bingo", false, false},
       {"JokerBonus", "JokerBonusGameScene", false, false}, {"AndarBahar", "AndarBahar 1", false, true},
       {"TriplefunBtn", "TripleFun2", false, false},     {"RouletteBtn", "New_RouletteGame", true, true},
-      {"FunTargetBtn", "Fun Target", true, true},
+      {"FunTargetBtn", "Fun Target", true, true, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.button);
@@ -80,6 +81,16 @@ TEST_F(Home, GameButtonsLoadTheirScenesOnce) {
     }
     frame();
     EXPECT_TRUE(engine::world().is_loaded(c.scene));
+    if (c.waits) {
+      // No link in this test: the room never syncs and the lobby stays in front.
+      frame();
+      EXPECT_EQ(active(), "MainScene");
+      engine::world().load_scene("MainScene");
+      ASSERT_TRUE(run_until([&] { return !engine::world().is_loaded(c.scene); }, 0.2));
+      frame();
+      EXPECT_TRUE(widget<engine::Button>(c.button)->interactable());
+      continue;
+    }
     // The stand-in takes over from a lobby it was loaded on top of, as a room does.
     frame();
     EXPECT_EQ(active(), c.scene);

@@ -297,7 +297,7 @@ TEST_F(RoomLinkTest, TheRoomsDifferences) {
   ASSERT_TRUE(scene_becomes("MainScene"));
   EXPECT_EQ(handlers_of(AndarBahar::ServerStuff::AndarBaharRoom()), 0u);
 
-  // Fun Target: its sweep takes every "OnWinNo" handler, another's too.
+  // Fun Target: the echo takes its own "OnWinNo" handler, not another room's.
   client_->on("OnWinNo", {this, "other room"}, [](const std::string&, const nlohmann::json&) {});
   enter("Fun Target", 2);
   push("OnTimerStart", {{"result", 25}});
@@ -307,7 +307,8 @@ TEST_F(RoomLinkTest, TheRoomsDifferences) {
   EXPECT_EQ(fun->roundcounttillnow, 1);
   client_->emit("onleaveRoom");
   ASSERT_TRUE(scene_becomes("MainScene"));
-  EXPECT_EQ(client_->handler_count("OnWinNo"), 0u);
+  EXPECT_EQ(client_->handler_count("OnWinNo"), 1u);
+  client_->off("OnWinNo", {this, "other room"});
 
   // Triple Chance counts rounds and keeps no scene switch of its own.
   enter("TripleFun2", 3);
