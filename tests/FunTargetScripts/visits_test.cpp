@@ -65,6 +65,25 @@ TEST_F(Visits, PauseFlagsFollowEveryPauseAndAreAnsweredOnce) {
   EXPECT_EQ(prefs().get_int("thrownout"), 0);
 }
 
+TEST_F(Visits, ABetRestoredAfterItsResultLeavesWithTheNextRound) {
+  // Joined again in round 57 after its result: the bet of 57 comes back as confirmed.
+  withingame::confirmed = true;
+  withingame::RoundCount = 57;
+  reload();
+  sync(0, 57);
+  screen()->betHolder = {};
+  screen()->betHolder[6] = 300;
+  screen()->restoredata();
+  EXPECT_TRUE(screen()->isBetConfirmed);
+  EXPECT_EQ(stake_of(6), "300");
+  round_start(12);
+  EXPECT_EQ(stake_of(6), "");
+  EXPECT_TRUE(screen()->canPlaceBet);
+  run_for(3);
+  EXPECT_EQ(screen()->omegaCounter, 0);  // not sent again for round 58
+  EXPECT_FLOAT_EQ(screen()->balance, 5000);
+}
+
 TEST_F(Visits, AReturnInALaterRoundWithABetThrowsOut) {
   sync(40, 12);
   confirm(3, 100, 4900);

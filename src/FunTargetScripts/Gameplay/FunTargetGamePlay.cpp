@@ -332,6 +332,7 @@ void FunTargetGamePlay::clearb() {
   for (int d = 0; d < 10; ++d) ShowStake(d);
   totalBet = 0;
   stakesSent = false;
+  restoredStakes_ = false;
   isUserPlacedBets = false;
   SetInteractable(betOkBtn.get(), false);
   StopBlink(betOkBtn.get());
@@ -478,6 +479,7 @@ void FunTargetGamePlay::ResetAllBets() {
   for (int d = 0; d < 10; ++d) ShowStake(d);
   totalBet = 0;
   stakesSent = false;
+  restoredStakes_ = false;
   isUserPlacedBets = false;
   if (auto* ok = betOkBtn.get(); ok && ok->gameObject()->activeSelf()) {
     ok->set_interactable(false);
@@ -498,6 +500,9 @@ void FunTargetGamePlay::OnTimerStart(const std::string& res) {
   CheckRoundInactivity();
   if (loggedOut_) return;
   if (activeTimerRoutine) StopCoroutine(std::exchange(activeTimerRoutine, 0));
+  // A bet restored on joining belonged to the round that has just ended: off the board,
+  // or the countdown would send it again for this one.
+  if (restoredStakes_) ResetAllBets();
   isTimerAutoSendingBet = false;
   if (auto* ok = betOkBtn.get(); ok && ok->gameObject()->activeInHierarchy()) {
     ok->set_interactable(false);
@@ -541,7 +546,9 @@ void FunTargetGamePlay::MonitorBets() {
 }
 
 void FunTargetGamePlay::AutoSend() {
-  if (isBetConfirmed || isTimerAutoSendingBet || betInFlight || stakesSent || !(totalBet > 0) || WinPending()) return;
+  if (isBetConfirmed || isTimerAutoSendingBet || betInFlight || stakesSent || restoredStakes_ || !(totalBet > 0) ||
+      WinPending())
+    return;
   isTimerAutoSendingBet = true;
   SendBets();
   SetMessage("Bet Time Over");
@@ -981,6 +988,7 @@ void FunTargetGamePlay::restoredata() {
   }
   if (totalBet > 0) {
     isBetConfirmed = true;
+    restoredStakes_ = true;
     SetInteractable(betOkBtn.get(), false);
     SetInteractable(repeatBtn.get(), false);
     canPlaceBet = false;

@@ -220,7 +220,8 @@ class FunTargetGamePlay : public engine::Component {
   engine::RoutineId holdRoutine_ = 0;
   engine::RoutineId timerBlinkRoutine_ = 0;
   int sends_ = 0;
-  bool loggedOut_ = false;  // the idle logout ran: the scene is on its way out  // numbers each send with stakes, so a late time-out finds its own
+  bool loggedOut_ = false;
+  bool restoredStakes_ = false;  // the board shows a bet restored on joining  // the idle logout ran: the scene is on its way out  // numbers each send with stakes, so a late time-out finds its own
 };
 
 class FunTargetBettingChips : public engine::Component {
