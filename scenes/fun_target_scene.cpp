@@ -4,7 +4,7 @@
 #include <cmath>
 #include <string>
 
-#include "ButtonBlinker.h"
+#include "Common/ButtonBlinker.h"
 #include "FunTargetScripts/FunTarget_ServerStuff.h"
 #include "FunTargetScripts/Gameplay/FunTargetDecorations.h"
 #include "FunTargetScripts/Gameplay/FunTargetGamePlay.h"
@@ -83,6 +83,14 @@ void build_fun_target_scene(engine::Scene& scene) {
   auto* ui_anim = root->AddComponent<FunTarget_UiAnimation>();
   ui_anim->BgFrames = frames("ft_bg_", 12);
   ui_anim->BgImg = bg;
+  ui_anim->TimerFrames = frames("ft_timer_panel_", 8);
+  ui_anim->TimerImg = image(root, "TimerPanel", "ft_timer_panel_0", {0, 440, 300, 120});
+  ui_anim->ScoreFrames = frames("ft_score_panel_", 8);
+  ui_anim->ScoreImg = image(root, "ScorePanel", "ft_score_panel_0", {-760, 150, 320, 360});
+  ui_anim->WinnerFrames = frames("ft_winner_panel_", 10);
+  ui_anim->WinnerImg = image(root, "WinnerPanel", "ft_winner_panel_0", {-760, -10, 320, 120});
+  ui_anim->PreviousWin_Frames = frames("ft_history_panel_", 8);
+  ui_anim->PreviousWin_Img = image(root, "HistoryPanel", "ft_history_panel_0", {0, 300, 1040, 80});
   engine::Image* logo = image(root, "Logo", "ft_logo_0", {-760, 460, 280, 120});
   auto* logo_anim = logo->gameObject()->AddComponent<FunTargetLogoAnimation>();
   logo_anim->logoSprites = frames("ft_logo_", 3);

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "ButtonBlinker.h"
+#include "Common/ButtonBlinker.h"
 #include "tests/FunTargetScripts/funtarget_fixture.h"
 
 namespace funtarget_test {

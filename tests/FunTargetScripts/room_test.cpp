@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "ButtonBlinker.h"
+#include "Common/ButtonBlinker.h"
 #include "LobbyScripts/HomeScript.h"
 #include "tests/FunTargetScripts/funtarget_fixture.h"
 

@@ -4,9 +4,9 @@
 
 #include <map>
 
-#include "savebinary.h"
+#include "Shared/savebinary.h"
 
-#include "ButtonBlinker.h"
+#include "Common/ButtonBlinker.h"
 #include "tests/FunTargetScripts/funtarget_fixture.h"
 
 namespace funtarget_test {

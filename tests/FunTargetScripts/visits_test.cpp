@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "engine/data_folder.h"
-#include "savebinary.h"
+#include "Shared/savebinary.h"
 #include "tests/FunTargetScripts/funtarget_fixture.h"
 
 namespace funtarget_test {

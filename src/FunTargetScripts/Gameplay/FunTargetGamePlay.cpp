@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <numeric>
 
-#include "ButtonBlinker.h"
+#include "Common/ButtonBlinker.h"
 #include "FunTargetScripts/FunTarget_ServerStuff.h"
 #include "FunTargetScripts/Gameplay/SpinWheelWithoutPlugin.h"
 #include "LobbyScripts/Constants.h"
@@ -18,9 +18,9 @@
 #include "engine/number_text.h"
 #include "engine/prefs.h"
 #include "engine/world.h"
-#include "last_round_holders.h"
+#include "Shared/last_round_holders.h"
 #include "net/socket_client.h"
-#include "savebinary.h"
+#include "Shared/savebinary.h"
 
 namespace FunTarget::GamePlay {
 
