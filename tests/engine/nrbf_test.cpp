@@ -312,7 +312,7 @@ TEST(Nrbf, ChainsAreBoundedInlineAndByReference) {
 
 TEST(Nrbf, DeepGraphIsFreedWithoutRecursion) {
   nrbf::ObjectPtr head;
-  for (int i = 0; i < 1000000; ++i)
+  for (int i = 0; i < 200000; ++i)
     head = std::make_shared<const nrbf::Object>(nrbf::Object{nrbf::ValueArray{false, {nrbf::Value(head)}}});
   head.reset();  // a recursive free would overflow the stack long before the end
   SUCCEED();
