@@ -30,9 +30,15 @@ void Roulette_ServerRequest::Awake() {
   RoomRequest::Awake();
 }
 
-void Roulette_ServerResponse::Start() {
+void Roulette_ServerResponse::Awake() {
+  // Before any Start of the scene: the table registers its receivers in its own Start.
   instance = this;
-  RoomResponse::Start();
+  RoomResponse::Awake();
+}
+
+void Roulette_ServerResponse::OnDisconnected() {
+  onServerDisconnected.emit();
+  RoomResponse::OnDisconnected();
 }
 
 void Roulette_ServerResponse::OnRoomEvent(const Shared::RoomEvent& event, const std::string& data) {

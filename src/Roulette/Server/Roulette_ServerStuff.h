@@ -7,6 +7,7 @@
 
 #include "Shared/GameRoomLink.h"
 #include "engine/json_record.h"
+#include "engine/signal.h"
 #include "engine/ui.h"
 #include "engine/weak.h"
 
@@ -43,11 +44,14 @@ class Roulette_ServerResponse : public Shared::RoomResponse {
   bool fromroulettecurrent = false;  // set by the first "OnCurrentTimer"; the screen clears it
   int rouletterounds = 0;            // the room's round: set by the sync, +1 per "OnTimerStart"
   engine::Weak<engine::Text> RoundCount;  // shows the round; set in the scene
+  // The server's "disconnected", heard before the lobby is loaded: the table keeps its round.
+  engine::Signal<> onServerDisconnected;
 
-  void Start() override;
+  void Awake() override;
 
  protected:
   void OnRoomEvent(const Shared::RoomEvent& event, const std::string& data) override;
+  void OnDisconnected() override;
 };
 
 }  // namespace Roulette::ServerStuff
