@@ -18,6 +18,7 @@ void build_joker_bonus_scene(engine::Scene& scene);  // "JokerBonusGameScene"
 // ticket holds 1 to 25 once, and the test server deals from the same tickets.
 int bingo_ticket_number(int ticket, int cell);
 void build_fun_target_scene(engine::Scene& scene);  // "Fun Target"
+void build_roulette_scene(engine::Scene& scene);  // "New_RouletteGame"
 
 // The games' scene names the lobby loads. "Dorovoz" and "Rirad" are not among them: no
 // scene of that name exists.

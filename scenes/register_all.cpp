@@ -16,6 +16,7 @@ void register_all() {
   w.register_scene("Bingo", build_bingo_scene);
   w.register_scene("JokerBonusGameScene", build_joker_bonus_scene);
   w.register_scene("Fun Target", build_fun_target_scene);
+  w.register_scene("New_RouletteGame", build_roulette_scene);
   for (std::string_view name : kGameScenes)
     if (!w.has_scene(name)) w.register_scene(std::string(name), build_game_placeholder);
 }
