@@ -304,7 +304,6 @@ void build_roulette_scene(engine::Scene& scene) {
   s->repeatbtn = repeat_holder;
   s->takeBtn = button(table, "TakeBtn", "Take", {700, -50, 240, 90});
   hidden_image(s->takeBtn->gameObject(), "TakeGlow", "take_glow", {0, 0, 260, 110});
-  s->takeBtn->set_interactable(false);
   s->exitbtn = button(table, "ExitBtn", "Exit", {-860, 490, 160, 70}, [s] { s->close(); });
   auto zoom_button = [&](const std::string& name, Box box, bool active) {
     engine::GameObject* o = panel(table, name, box, active, "button");

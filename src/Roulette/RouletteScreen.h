@@ -222,6 +222,7 @@ class RouletteScreen : public engine::Component, public BetLists {
   void SetMessage(const std::string& text);
   void SetWinField(int value);
   void ShowBalance(float value);
+  void KeepBalance();
   void SaveRound();          // both holders and the file
   void KeepRoundOnLeave();   // what leaving keeps, without the leave itself
   void LogoutDueToRoundInactivity();
@@ -237,6 +238,7 @@ class RouletteScreen : public engine::Component, public BetLists {
   bool awaitingBetReply_ = false;
   bool countingUp_ = false;
   bool leaving_ = false;
+  bool closedByTime_ = false;  // this round's countdown passed its 10-s mark (or began below it)
   engine::RoutineId blinkCoroutine = 0;
   engine::RoutineId betReplyTimer_ = 0;
   engine::Signal<>::Id disconnectHook_ = 0;

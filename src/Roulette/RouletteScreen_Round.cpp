@@ -83,6 +83,11 @@ void RouletteScreen::SetWinField(int value) {
   if (auto* w = WinText.get()) w->set_text(std::to_string(value));
 }
 
+void RouletteScreen::KeepBalance() {
+  // A reload of the table (after a pause) starts from the stored balance.
+  prefs().set_float("points", balance);
+}
+
 bool RouletteScreen::spinnoww() const { return WinField() < 1; }
 
 // ---------------------------------------------------------------------------------------
@@ -165,13 +170,14 @@ void RouletteScreen::ReturnBets(std::optional<float> server_balance) {
   const int returned = totalBets;
   ClearBoardAndLabels();
   balance = server_balance ? *server_balance : balance + static_cast<float>(returned);
+  KeepBalance();
   engine::Preferences::instance().set_int("addedBets", 0);
   isBetConfirmed = false;
   SetMessage(Texts::BetReturned);
   set_interactable(betOkBtn, true);
   set_interactable(cancelbtn, true);
   set_interactable(takeBtn, !spinnoww());
-  canPlaceBet = !isTimeUp && timernow > 10;
+  canPlaceBet = !isTimeUp && !closedByTime_;
   UpdateUi();
 }
 
@@ -193,6 +199,7 @@ void RouletteScreen::SendBets_Response(const std::string& data) {
   switch (reply->status) {
     case 200:
       if (server_balance) balance = *server_balance;
+      KeepBalance();
       isBetConfirmed = true;
       SetMessage(Texts::BetAccepted);
       break;
@@ -253,6 +260,7 @@ void RouletteScreen::OnCurrentTimer(const std::string& data) {
 void RouletteScreen::OnTimerStart(const std::string& data) {
   isTimeUp = false;
   zoomed = false;
+  closedByTime_ = false;
   if (const auto t = Texts::GetObjectOfType<TimerClass>(data)) timer_CountDown = t->result;
   set_interactable(exitbtn, true);
   canPlaceBet = true;
@@ -282,6 +290,7 @@ engine::Routine RouletteScreen::Timer(int counter) {
     set_interactable(betOkBtn, false);
     canPlaceBet = false;
     isTimeUp = true;
+    closedByTime_ = true;
   } else if (counter > 10) {
     isTimeUp = false;
   }
@@ -306,6 +315,7 @@ engine::Routine RouletteScreen::Timer(int counter) {
         show(timeGlow, false);
         SetMessage(Texts::TimerOver);
         canPlaceBet = false;
+        closedByTime_ = true;
         if (!isBetConfirmed && !awaitingBetReply_ && spinnoww()) OnBetsOk();
         set_interactable(repeatbutton, false);
         show(repeatbtn, false);
@@ -463,7 +473,7 @@ void RouletteScreen::SendTakeAmountRequest() {
   StartCoroutine(coinanimation());
   StartCoroutine(emptyroulettewinresponse());
   // Past the 10-s mark nothing would send new chips any more.
-  canPlaceBet = !isTimeUp && timernow > 10;
+  canPlaceBet = !isTimeUp && !closedByTime_;
   set_interactable(cancelbtn, true);
   displayprevious();
   if (auto* take = takeBtn.get())
@@ -504,6 +514,7 @@ engine::Routine RouletteScreen::coinanimation() {
   }
   winningAmount = 0;
   balance += static_cast<float>(total);
+  KeepBalance();
   ShowBalance(balance);
   SetWinField(0);
   countingUp_ = false;

@@ -67,7 +67,7 @@ TEST_F(Home, GameButtonsLoadTheirScenesOnce) {
   } cases[] = {
       {"DragonBtn", "DragonScene", false, false},       {"Bingo", "Bingo", false, false},
       {"JokerBonus", "JokerBonusGameScene", false, false}, {"AndarBahar", "AndarBahar 1", false, true},
-      {"TriplefunBtn", "TripleFun2", false, false},     {"RouletteBtn", "New_RouletteGame", true, true},
+      {"TriplefunBtn", "TripleFun2", false, false},     {"RouletteBtn", "New_RouletteGame", true, true, true},
       {"FunTargetBtn", "Fun Target", true, true, true},
   };
   for (const auto& c : cases) {

@@ -35,6 +35,8 @@ class RoomLinkTest : public RoomFixture {
     auto& prefs = engine::Preferences::instance();
     prefs.set_string("email", "1234567890");
     prefs.set_float("points", 2500.f);
+    // Room 7's own rounds and join reply stay quiet: these tests play the server themselves.
+    ASSERT_EQ(backend_.post("/api/roulettetest/config", {{"auto", false}, {"join", false}}).status, 200);
     for (const char* name : {"MainScene", "Login"})
       engine::world().register_scene(name, [](engine::Scene& s) { s.create("Screen"); });
     add_room<Roulette::ServerStuff::Roulette_ServerRequest, Roulette::ServerStuff::Roulette_ServerResponse>(

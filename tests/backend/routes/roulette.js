@@ -41,7 +41,7 @@ function winOf(record, winNo) {
 }
 
 module.exports = (ctx) => {
-  const defaults = { auto: true, betting: 30, pause: 12, winNo: null, betReply: 'normal' };
+  const defaults = { auto: true, join: true, betting: 30, pause: 12, winNo: null, betReply: 'normal' };
   let cfg;
   let room;     // {round, phase: 'betting' | 'closed' | 'result', endsAt, history}
   let players;  // "VQ..." -> {win, last, current, calls: [...], bets: [...]}
@@ -99,7 +99,7 @@ module.exports = (ctx) => {
 
   ctx.onConnection((socket) => {
     socket.on('RegisterPlayer', (p) => {
-      if (!p || String(p.gameId) !== '7') return;
+      if (!p || String(p.gameId) !== '7' || !cfg.join) return;
       socket.emit('OnCurrentTimer', { gametimer: secondsLeft(), previousWins: room.history.slice(), RoundCount: room.round });
     });
     socket.on('OnBetsPlaced', (record) => {
