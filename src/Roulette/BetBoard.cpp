@@ -1,6 +1,7 @@
 #include "Roulette/BetBoard.h"
 
 #include <charconv>
+#include <tuple>
 #include <utility>
 
 namespace Roulette::Gameplay {
@@ -183,6 +184,47 @@ bets MakeBets(const BetLists& b, const NumberTable& payout, const NumberTable& s
   return r;
 }
 
-std::string WriteBets(const bets& record) { return engine::dump(engine::to_json_general(record)); }
+namespace {
+
+// The general writer's text for the record's field types, written straight into one string:
+// the record is sent every round and a full table holds some 160 entries.
+void put(std::string& out, int v) {
+  char buf[16];
+  const auto r = std::to_chars(buf, buf + sizeof buf, v);
+  out.append(buf, r.ptr);
+}
+void put(std::string& out, const std::string& v) { out += engine::dump(engine::json(v)); }
+void put(std::string& out, const std::vector<int>& v) {
+  out += '[';
+  for (std::size_t i = 0; i < v.size(); ++i) {
+    if (i) out += ',';
+    put(out, v[i]);
+  }
+  out += ']';
+}
+void put(std::string& out, const std::vector<std::vector<int>>& v) {
+  out += '[';
+  for (std::size_t i = 0; i < v.size(); ++i) {
+    if (i) out += ',';
+    put(out, v[i]);
+  }
+  out += ']';
+}
+
+}  // namespace
+
+std::string WriteBets(const bets& record) {
+  std::string out;
+  out.reserve(4096);
+  out += '{';
+  bool first = true;
+  std::apply(
+      [&](const auto&... f) {
+        ((out += first ? "\"" : ",\"", first = false, out += f.name, out += "\":", put(out, record.*(f.member))), ...);
+      },
+      bets::engine_record_fields());
+  out += '}';
+  return out;
+}
 
 }  // namespace Roulette::Gameplay

@@ -86,7 +86,7 @@ inline constexpr std::array<int bets::*, kPockets> kStakeFields = {&bets::Bet0Va
 // Fills the record from the board and its tables.
 bets MakeBets(const BetLists& board, const NumberTable& valuesforlowest, const NumberTable& betvalues,
               std::string playerId);
-// The record as the general JSON writer writes it.
+// The record's JSON text, as the general JSON writer writes it.
 std::string WriteBets(const bets& record);
 
 }  // namespace Roulette::Gameplay

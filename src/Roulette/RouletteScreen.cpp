@@ -14,8 +14,8 @@
 #include "engine/log.h"
 #include "engine/prefs.h"
 #include "engine/world.h"
-#include "last_round_holders.h"
-#include "savebinary.h"
+#include "Shared/last_round_holders.h"
+#include "Shared/savebinary.h"
 
 namespace Roulette::Gameplay {
 namespace {

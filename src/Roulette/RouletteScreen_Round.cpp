@@ -20,7 +20,7 @@
 #include "engine/time.h"
 #include "engine/world.h"
 #include "net/socket_client.h"
-#include "savebinary.h"
+#include "Shared/savebinary.h"
 
 namespace Roulette::Gameplay {
 namespace {

@@ -118,6 +118,8 @@ TEST(BetRecord, FieldsGoOutInWireOrder) {
   EXPECT_EQ(out.json["Bet17"], 360);
   EXPECT_EQ(out.json["Bet00"], 180);
   EXPECT_EQ(out.json["Bet00Value"], 10);
+  // The text that goes out is the general writer's, byte for byte.
+  EXPECT_EQ(WriteBets(out.record), engine::dump(out.json));
 }
 
 TEST(BetRecord, OutsideSetsGoOnlyWithTheirStake) {
@@ -135,6 +137,7 @@ TEST(BetRecord, OutsideSetsGoOnlyWithTheirStake) {
   EXPECT_EQ(out.json["column1Val"], 10);
   EXPECT_EQ(out.json["totalcolumn1Val"], 10);
   EXPECT_EQ(engine::dump(out.json["dozen2"]), "[]");
+  EXPECT_EQ(WriteBets(out.record), engine::dump(out.json));
 }
 
 TEST(BetBoard, StakeSumCountsEachStakeOnceAndClearKeepsTheFiveNumberShape) {

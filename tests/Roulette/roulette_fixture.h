@@ -25,7 +25,7 @@
 #include "engine/temp_folder.h"
 #include "engine/ui.h"
 #include "engine/world.h"
-#include "last_round_holders.h"
+#include "Shared/last_round_holders.h"
 #include "net/socket_client.h"
 #include "scenes/register_all.h"
 #include "tests/support/backend.h"
