@@ -7,6 +7,7 @@
 #include "LobbyScripts/Constants.h"
 #include "Roulette/Server/Roulette_ServerStuff.h"
 #include "Roulette/Utility/Utility.h"
+#include "Roulette/detail/screen_helpers.h"
 #include "Shared/SocketReplyLine.h"
 #include "Shared/WebRequest.h"
 #include "Lobby/VudorEvadora/Scripts/UserDetail.h"
@@ -20,18 +21,11 @@
 namespace Roulette::Gameplay {
 namespace {
 
-using Texts = Roulette::Utility::Utility;
+using detail::Texts;
+using detail::prefs;
+using detail::set_interactable;
+using detail::show;
 using Roulette::ServerStuff::Roulette_ServerResponse;
-
-engine::Preferences& prefs() { return engine::Preferences::instance(); }
-
-template <class T>
-void set_interactable(const engine::Weak<T>& b, bool on) {
-  if (auto* x = b.get()) x->set_interactable(on);
-}
-void show(const engine::Weak<engine::GameObject>& o, bool on) {
-  if (auto* g = o.get()) g->SetActive(on);
-}
 
 int sum(const std::vector<int>& v) {
   int s = 0;

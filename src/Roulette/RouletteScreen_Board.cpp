@@ -6,6 +6,7 @@
 
 #include "Roulette/RouletteScreen.h"
 #include "Roulette/Utility/Utility.h"
+#include "Roulette/detail/screen_helpers.h"
 #include "engine/log.h"
 #include "engine/prefs.h"
 #include "engine/time.h"
@@ -13,7 +14,9 @@
 namespace Roulette::Gameplay {
 namespace {
 
-using Texts = Roulette::Utility::Utility;
+using detail::Texts;
+using detail::set_interactable;
+using detail::show;
 
 struct OutsideTag {
   const char* tag;
@@ -56,13 +59,6 @@ int read_int(std::string_view s) {
   return r.ec == std::errc() ? n : 0;
 }
 
-template <class T>
-void set_interactable(const engine::Weak<T>& b, bool on) {
-  if (auto* x = b.get()) x->set_interactable(on);
-}
-void show(const engine::Weak<engine::GameObject>& o, bool on) {
-  if (auto* g = o.get()) g->SetActive(on);
-}
 
 }  // namespace
 

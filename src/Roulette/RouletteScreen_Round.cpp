@@ -9,6 +9,7 @@
 #include "Roulette/RouletteWheelController.h"
 #include "Roulette/Server/Roulette_ServerStuff.h"
 #include "Roulette/Utility/Utility.h"
+#include "Roulette/detail/screen_helpers.h"
 #include "Shared/SendBet_Res.h"
 #include "Shared/SocketReplyLine.h"
 #include "Shared/WebRequest.h"
@@ -25,25 +26,14 @@
 namespace Roulette::Gameplay {
 namespace {
 
-using Texts = Roulette::Utility::Utility;
+using detail::Texts;
+using detail::play;
+using detail::prefs;
+using detail::set_interactable;
+using detail::show;
+using detail::stop;
 using Roulette::ServerStuff::Roulette_ServerRequest;
 using Roulette::ServerStuff::Roulette_ServerResponse;
-
-engine::Preferences& prefs() { return engine::Preferences::instance(); }
-
-template <class T>
-void set_interactable(const engine::Weak<T>& b, bool on) {
-  if (auto* x = b.get()) x->set_interactable(on);
-}
-void show(const engine::Weak<engine::GameObject>& o, bool on) {
-  if (auto* g = o.get()) g->SetActive(on);
-}
-void play(const engine::Weak<engine::AudioSource>& s) {
-  if (auto* a = s.get()) a->Play();
-}
-void stop(const engine::Weak<engine::AudioSource>& s) {
-  if (auto* a = s.get()) a->Stop();
-}
 
 bool is_red(int n) {
   for (int r : {1, 3, 5, 7, 9, 12, 14, 16, 18, 19, 21, 23, 25, 27, 30, 32, 34, 36})
