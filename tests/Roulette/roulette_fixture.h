@@ -123,6 +123,18 @@ class RouletteTest : public ::testing::Test {
     return true;
   }
 
+  // For a reply while the table's clock must stand still (a countdown would run ahead of a
+  // slow network): frames of no game time, with real time between them.
+  bool until_replied(const std::function<bool()>& cond, std::chrono::milliseconds real = std::chrono::seconds(5)) {
+    const auto real_end = std::chrono::steady_clock::now() + real;
+    while (!cond()) {
+      if (std::chrono::steady_clock::now() >= real_end) return cond();
+      frame(0);
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return true;
+  }
+
   // The player's commands, as typed in the console.
   void cmd(const std::string& line) {
     console_->run(line);
@@ -160,11 +172,11 @@ class RouletteTest : public ::testing::Test {
     }));
     ASSERT_NE(screen(), nullptr);
     // The join asks for the win of a missed round and with the history: both answered.
-    ASSERT_TRUE(until_network([&] { return !screen()->started; }));
+    ASSERT_TRUE(until_replied([&] { return !screen()->started; }));
     settle();
   }
   // Lets requests and replies in flight arrive.
-  void settle() { until_network([] { return false; }, std::chrono::milliseconds(150)); }
+  void settle() { until_replied([] { return false; }, std::chrono::milliseconds(150)); }
 
   void open_round(int seconds = 25) {
     const int before = rounds();

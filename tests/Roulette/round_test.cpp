@@ -215,7 +215,8 @@ TEST_F(Round, RepeatPlacesThePreviousBetOnceAndPaysForItOnce) {
   EXPECT_EQ(text("Balance"), "4970.00");
   open_round(25);
   cmd("tap RepeatBtn");
-  ASSERT_TRUE(until_network([&] { return screen()->totalBets > 0; }));
+  run_for(0.55);  // the fetch goes half a second after the press
+  ASSERT_TRUE(until_replied([&] { return screen()->totalBets > 0; }));
   EXPECT_EQ(screen()->totalBets, 30);  // the dozen counted once
   EXPECT_EQ(text("Balance"), "4940.00");
   EXPECT_EQ(stake("1st12"), 10);
