@@ -162,7 +162,7 @@ TEST_F(Round, TheHistoryStripShowsWhatTheServerSends) {
   open_round(12);
   ASSERT_TRUE(until([&] { return screen()->currentTime == 0; }, 15));
   backend_.push(client_->connection_id(), "OnWinNo", {{"winNo", "12"}, {"previousWin_single", {"7", "8"}}});
-  ASSERT_TRUE(until([&] { return screen()->_isSpinning; }, 2));
+  ASSERT_TRUE(until_replied([&] { return screen()->_isSpinning; }));
   EXPECT_EQ(screen()->Winno, -1);
   ASSERT_TRUE(until([&] { return !screen()->_isSpinning; }, 12));
   settle();
