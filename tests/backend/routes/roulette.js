@@ -103,6 +103,9 @@ module.exports = (ctx) => {
       socket.emit('OnCurrentTimer', { gametimer: secondsLeft(), previousWins: room.history.slice(), RoundCount: room.round });
     });
     socket.on('OnBetsPlaced', (record) => {
+      // Other rooms send bets under the same name: only a player of this room is answered.
+      const joined = ctx.state.players.get(socket.id);
+      if (!joined || String(joined.gameId) !== '7') return;
       const r = record && typeof record === 'object' ? record : {};
       const email = String(r.playerId || '');
       const p = player(email);
@@ -126,12 +129,15 @@ module.exports = (ctx) => {
   });
 
   const form = (req) => req.body || {};
-  ctx.app.post('/user/Winamount', (req, res) => {
+  // Shared paths: a request of another game goes on to that game's route.
+  ctx.app.post('/user/Winamount', (req, res, next) => {
+    if (String(form(req).game_id) !== '7') return next();
     const p = player(form(req).playerId);
     p.calls.push('Winamount');
     res.json({ status: 200, message: 'Win amount', data: { Winamount: p.win } });
   });
-  ctx.app.post('/user/DeletePreviousWinamount', (req, res) => {
+  ctx.app.post('/user/DeletePreviousWinamount', (req, res, next) => {
+    if (String(form(req).game_id) !== '7') return next();
     const email = String(form(req).playerId || '');
     const p = player(email);
     p.calls.push('DeletePreviousWinamount');
