@@ -71,6 +71,15 @@ TEST_F(Session, AnUnreadableOrFailedCheckIsLoggedAndTheLoopGoesOn) {
   }
   EXPECT_TRUE(log_.contains("check login reply unreadable"));
   EXPECT_TRUE(log_.contains("this was a faliure"));
+
+  // A reply nested 100 000 deep (it overflowed the stack at every start) is unreadable too.
+  control("checkmode", {{"mode", "json"}});
+  ASSERT_EQ(backend_.post("/api/hostiletest/stage", {{"path", "/auth/checklogin"}, {"deep", 100000}, {"times", 2}}).status,
+            200);
+  run_for(21);
+  EXPECT_EQ(active(), "MainScene");
+  EXPECT_TRUE(log_.contains("nested deeper than"));
+  EXPECT_EQ(checks_during(10.5), 1u) << "the loop goes on";
 }
 
 TEST_F(Session, AnotherDeviceTakingTheAccountLogsThisOneOut) {
