@@ -114,6 +114,13 @@ void FunTargetGamePlay::StopBlink(engine::Component* target) {
   if (auto* blinker = target->gameObject()->GetComponent<ButtonBlinker>()) blinker->StopBlinking();
 }
 
+// A board button's look: its blinker's second sprite when staked, its first otherwise.
+void FunTargetGamePlay::ShowLook(engine::GameObject* button, bool staked) {
+  auto* blinker = button ? button->GetComponent<ButtonBlinker>() : nullptr;
+  if (!blinker) return;
+  if (auto* image = blinker->buttonImage.get()) image->set_sprite(staked ? blinker->sprite2 : blinker->sprite1);
+}
+
 void FunTargetGamePlay::ShowStake(int digit) {
   if (auto* label = betvaluetxt[static_cast<std::size_t>(digit)].get()) {
     const int stake = betHolder[static_cast<std::size_t>(digit)];
@@ -274,9 +281,7 @@ void FunTargetGamePlay::AddBet(int betIndex, engine::GameObject* btnREf) {
     SetMessage("You can either make bet or press Bet Ok button");
   }
   StopBoardBlinkers(true);
-  if (btnREf)
-    if (auto* blinker = btnREf->GetComponent<ButtonBlinker>())
-      if (auto* image = blinker->buttonImage.get()) image->set_sprite(blinker->sprite2);
+  ShowLook(btnREf, true);
   if (auto* ok = betOkBtn.get()) {
     if (auto* caption = ok->label()) caption->set_text("BET OK");
   }
@@ -315,9 +320,7 @@ void FunTargetGamePlay::CancelLastBet() {
   ShowBalance();
   ShowStake(d);
   if (betHolder[i] <= 0)
-    if (auto* b = buttonimages[i].get())
-      if (auto* blinker = b->gameObject()->GetComponent<ButtonBlinker>())
-        if (auto* image = blinker->buttonImage.get()) image->set_sprite(blinker->sprite1);
+    if (auto* b = buttonimages[i].get()) ShowLook(b->gameObject(), false);
   UpdateUi();
 }
 
@@ -489,8 +492,7 @@ void FunTargetGamePlay::ResetAllBets() {
   isTimeUp = false;
   ShowBalance();
   UpdateUi();
-  for (ButtonBlinker* b : BoardBlinkers())
-    if (auto* image = b->buttonImage.get()) image->set_sprite(b->sprite1);
+  for (ButtonBlinker* b : BoardBlinkers()) ShowLook(b->gameObject(), false);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -627,8 +629,7 @@ void FunTargetGamePlay::RejectBets(const std::string& message, const float* serv
   stakesSent = false;
   withingame::confirmed = false;
   canPlaceBet = !isTimeUp;
-  for (ButtonBlinker* b : BoardBlinkers())
-    if (auto* image = b->buttonImage.get()) image->set_sprite(b->sprite1);
+  for (ButtonBlinker* b : BoardBlinkers()) ShowLook(b->gameObject(), false);
   if (!isTimeUp) {
     SetShown(betOkBtn.get(), true);
     SetInteractable(betOkBtn.get(), true);
@@ -1098,6 +1099,15 @@ engine::Routine FunTargetGamePlay::settingoffline() {
 // ---------------------------------------------------------------------------------------
 // Routines no live path starts; controls of the scene may be bound to the public ones.
 
+// Each staked digit in its staked look, with its stake.
+void FunTargetGamePlay::ShowStakedDigits() {
+  for (int d = 0; d < 10; ++d) {
+    if (betHolder[static_cast<std::size_t>(d)] <= 0) continue;
+    if (auto* b = buttonimages[static_cast<std::size_t>(d)].get()) ShowLook(b->gameObject(), true);
+    ShowStake(d);
+  }
+}
+
 void FunTargetGamePlay::showui() {
   justshowbets();
   if (auto* t = totalBetText.get()) t->set_text(number_text(totalBet));
@@ -1105,26 +1115,14 @@ void FunTargetGamePlay::showui() {
 
 void FunTargetGamePlay::justshowbets() {
   betHolder = Funtargetlast::funtargetvalue;
-  for (int d = 0; d < 10; ++d) {
-    if (betHolder[static_cast<std::size_t>(d)] <= 0) continue;
-    if (auto* b = buttonimages[static_cast<std::size_t>(d)].get())
-      if (auto* blinker = b->gameObject()->GetComponent<ButtonBlinker>())
-        if (auto* image = blinker->buttonImage.get()) image->set_sprite(blinker->sprite2);
-    ShowStake(d);
-  }
+  ShowStakedDigits();
   totalBet = static_cast<float>(SumOf(betHolder));
 }
 
 void FunTargetGamePlay::restorewithin() {
   if (!(balance > static_cast<float>(SumOf(previousBet))) || WinPending()) return SetMessage("Not enough balance");
   betHolder = withingame::funtarget_previous;
-  for (int d = 0; d < 10; ++d) {
-    if (betHolder[static_cast<std::size_t>(d)] <= 0) continue;
-    if (auto* b = buttonimages[static_cast<std::size_t>(d)].get())
-      if (auto* blinker = b->gameObject()->GetComponent<ButtonBlinker>())
-        if (auto* image = blinker->buttonImage.get()) image->set_sprite(blinker->sprite2);
-    ShowStake(d);
-  }
+  ShowStakedDigits();
   isPreviousBetPlaced = true;
   totalBet = static_cast<float>(SumOf(betHolder));
   if (prefs().get_string("OnBetConfirmed") == "false") balance -= totalBet;

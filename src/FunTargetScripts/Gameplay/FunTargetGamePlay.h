@@ -198,6 +198,8 @@ class FunTargetGamePlay : public engine::Component {
   void StartBlink(engine::Component* target);
   void StopBlink(engine::Component* target);
   void ShowStake(int digit);
+  static void ShowLook(engine::GameObject* button, bool staked);
+  void ShowStakedDigits();
   void ShowBalance();
   void SetMessage(std::string_view text);
   void SetInteractable(engine::Button* b, bool on);
