@@ -33,9 +33,10 @@ class WheelCaption : public engine::Component {
     auto* w = wheel.get();
     auto* c = caption.get();
     if (!w || !c) return;
+    // The face's animator runs from the spin's start until its final face is up.
+    const auto* anim = face ? face->gameObject()->GetComponent<engine::Animator>() : nullptr;
     std::string line = "Wheel turning";
-    if (!w->isSpinning && (!face || !face->gameObject()->GetComponent<engine::Animator>() ||
-                           !face->gameObject()->GetComponent<engine::Animator>()->GetBool("isSpinning"))) {
+    if (!w->isSpinning && !(anim && anim->enabled())) {
       const int digit = DigitUnderPointer(w->rotation());
       const std::string& sprite = face ? face->sprite() : std::string();
       line = "Wheel " + std::to_string(digit) + (sprite.find("x2") != std::string::npos ? "  x2" : "  x1");

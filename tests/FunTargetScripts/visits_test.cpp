@@ -98,6 +98,28 @@ TEST_F(Visits, AReturnInALaterRoundWithABetThrowsOut) {
   EXPECT_FALSE(screen()->started);
 }
 
+TEST_F(Visits, TheFirstSyncFetchesTheWinOnceMoreUnlessTheStoredRoundHadNone) {
+  const struct {
+    int stored_round, funwin, joined;
+    const char* line;  // the second fetch's console line; null: no second fetch
+  } cases[] = {
+      {41, 0, 41, nullptr},
+      {41, 150, 41, "Get the win responce val is this round count and funwiz is more then 0"},
+      {41, 0, 42, "Get the win responce and val is not current round count"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.joined);
+    reload();
+    log_.clear();
+    prefs().set_int("funtargetround", c.stored_round);
+    prefs().set_int("funwin", c.funwin);
+    sync(30, c.joined);
+    EXPECT_EQ(log_.contains("Get the win responce"), c.line != nullptr);
+    if (c.line) EXPECT_TRUE(log_.contains(c.line));
+    EXPECT_EQ(prefs().get_string("email"), "1234567890");  // no pause: no throw-out
+  }
+}
+
 TEST_F(Visits, AnAutomaticSendCountsAsConfirmed) {
   sync(40, 20);
   round_start(12);

@@ -87,6 +87,8 @@ TEST_F(Wheel, TheFaceSpinsWithTheWheelAndShowsTheMultiplierAfter) {
   EXPECT_EQ(text_of("WheelResult"), "Wheel turning");
   ASSERT_TRUE(run_until([&] { return !wheel()->isSpinning; }, 10));
   EXPECT_FALSE(anim->GetBool("isSpinning"));
+  frame();
+  EXPECT_EQ(text_of("WheelResult"), "Wheel turning");  // no face shown before the final one is up
   run_for(0.2);
   EXPECT_FALSE(anim->enabled());
   EXPECT_EQ(widget<engine::Image>("Face")->sprite(), "ft_face_x2");
