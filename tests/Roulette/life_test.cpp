@@ -56,6 +56,18 @@ TEST_F(Life, AResumeInTheSameRoundBringsTheConfirmedBetBack) {
   EXPECT_FALSE(screen()->isBetConfirmed);
 }
 
+TEST_F(Life, ARestoreShowsTheHeldBetWhateverTheBalance) {
+  bet_confirmed();
+  const int old = joins();
+  cmd("pause");
+  prefs().set_float("points", 100);  // less than the 150 on the table: nothing is paid again
+  cmd("resume");
+  ASSERT_TRUE(rejoined(old));
+  ASSERT_TRUE(until_network([&] { return stake("17") == 100 && stake("Black") == 50; }));
+  EXPECT_EQ(text("Balance"), "100.00");
+  EXPECT_EQ(text("TotalBet"), "150");
+}
+
 TEST_F(Life, AResumeInALaterRoundThrowsThePlayerOut) {
   bet_confirmed();
   cmd("pause");

@@ -136,8 +136,12 @@ TEST_F(Round, TheCountdownClosesBettingByItsOwnClock) {
   settle();
   EXPECT_EQ(bets_sent(), 0);
 
-  // 75 s show 74 one second after the start; with no chips the 10-s step asks for a bet.
+  // Chips the countdown never sent go back at the round's end.
   finish_round(1);
+  EXPECT_EQ(text("Balance"), "5000.00");
+  EXPECT_EQ(stake("3"), 0);
+
+  // 75 s show 74 one second after the start; with no chips the 10-s step asks for a bet.
   open_round(75);
   run_for(1.05);
   EXPECT_EQ(text("Timer"), "0 : 74");
