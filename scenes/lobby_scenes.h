@@ -19,6 +19,7 @@ void build_joker_bonus_scene(engine::Scene& scene);  // "JokerBonusGameScene"
 int bingo_ticket_number(int ticket, int cell);
 void build_fun_target_scene(engine::Scene& scene);  // "Fun Target"
 void build_roulette_scene(engine::Scene& scene);  // "New_RouletteGame"
+void build_dragon_scene(engine::Scene& scene);  // "DragonScene"
 
 // The games' scene names the lobby loads. "Dorovoz" and "Rirad" are not among them: no
 // scene of that name exists.

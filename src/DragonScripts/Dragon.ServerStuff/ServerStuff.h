@@ -1,34 +1,18 @@
 // Dragon vs Tiger's room link: the shared game room link set up for room "2": it joins
 // again on every "open", handles every "OnCurrentTimer" and has no leave echo, so its
-// handlers go when its response side is destroyed. Scene components of "DragonScene";
-// main thread only. SocketHandler is also the lobby socket handler's base.
+// handlers go when its response side is destroyed. The response side hands each event to
+// the table's components. Scene components of "DragonScene"; main thread only.
+// SocketHandler is also the lobby socket handler's base.
 #pragma once
 #include <string>
 
+#include "DragonScripts/Dragon.Utility/Events.h"
+#include "DragonScripts/Dragon.Utility/Utility.h"
 #include "Shared/Chip.h"
 #include "Shared/GameRoomLink.h"
 #include "Shared/Spot.h"
-#include "engine/json_record.h"
 #include "engine/object.h"
 #include "engine/weak.h"
-
-namespace Dragon::Utility {
-
-struct Position {
-  float x = 0, y = 0, z = 0;
-  ENGINE_RECORD(Position, x, y, z)
-};
-
-// "OnChipMove": one chip placed, sent by this player or another.
-struct OnChipMove {
-  std::string playerId;
-  Shared::Chip chip = Shared::Chip::Chip10;
-  Shared::Spot spot = Shared::Spot::left;
-  Position position;
-  ENGINE_RECORD(OnChipMove, playerId, chip, spot, position)
-};
-
-}  // namespace Dragon::Utility
 
 namespace Dragon::ServerStuff {
 
@@ -51,6 +35,14 @@ class ServerRequest : public Shared::RoomRequest {
 class ServerResponse : public Shared::RoomResponse {
  public:
   ServerResponse() : RoomResponse(DragonRoom()) {}
+  // Hands the room's events to the table's components, then registers and joins.
+  void Start() override;
+  // One room event handled as if the connection had handed it over now.
+  void Deliver(const std::string& event, const std::string& payload);
+
+ private:
+  void OnCurrentTimer(const std::string& payload);
+  void ShowPrediction();
 };
 
 }  // namespace Dragon::ServerStuff
