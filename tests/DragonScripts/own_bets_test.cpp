@@ -177,7 +177,9 @@ TEST_F(OwnBets, TheWinLabelShowsGainsInGreenAndLossesInRed) {
     step();
     EXPECT_EQ(shown("PlayerWin"), c.label);
     EXPECT_EQ(text_widget->text(), c.reads);
-    if (c.label) EXPECT_EQ(text_widget->color(), c.colour);
+    if (c.label) {
+      EXPECT_EQ(text_widget->color(), c.colour);
+    }
     EXPECT_EQ(text("Balance"), c.balance);
     run(1.5);  // 120 units at 200 a second
     EXPECT_FALSE(shown("PlayerWin"));

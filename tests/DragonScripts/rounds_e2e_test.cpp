@@ -106,8 +106,11 @@ TEST_F(DragonRounds, EachWinnerPaysItsSpotAndTheBalanceStaysTheAccounts) {
   }
   EXPECT_EQ(own_chips(), 9);  // one message per chip
   const json end = state();
-  for (const auto& c : end["chips"])
-    if (c["playerId"] == "1") EXPECT_TRUE(c["chip"] == 100) << c.dump();
+  for (const auto& c : end["chips"]) {
+    if (c["playerId"] == "1") {
+      EXPECT_TRUE(c["chip"] == 100) << c.dump();
+    }
+  }
   EXPECT_TRUE(end["rejected"].empty()) << end["rejected"].dump();
 
   console_->run("tap ExitBtn");

@@ -48,14 +48,15 @@ void Bot::Start() {
 
 void Bot::ChipCreator(int index) {
   if (!entry(chipData, index, "a bot seat")) return;
-  StartCoroutine(Replay(index, delay_between(min, max)));
+  StartCoroutine(ReplayChip(chipData, static_cast<std::size_t>(index), delay_between(min, max), std::nullopt, &_balance));
 }
 
-engine::Routine Bot::Replay(int index, engine::Seconds delay) {
+engine::Routine ReplayChip(const std::vector<Shared::ChipDate>& list, std::size_t index, engine::Seconds delay,
+                           std::optional<int> spawn, std::int32_t* balance) {
   co_await engine::wait(delay);
-  const Shared::ChipDate& recorded = chipData[static_cast<std::size_t>(index)];
-  Shared::ChipDate d{recorded.target, recorded.chip, recorded.spot, recorded.spawnNo};
-  _balance -= Shared::ChipValue(d.chip);
+  const Shared::ChipDate& recorded = list[index];
+  Shared::ChipDate d{recorded.target, recorded.chip, recorded.spot, spawn.value_or(recorded.spawnNo)};
+  if (balance) *balance -= Shared::ChipValue(d.chip);
   if (auto* chips = ChipController::Instance.get()) chips->CreateBotsChips(d);
 }
 
@@ -81,21 +82,7 @@ void Bot::UpdateBalance() {
 
 void Bot::WinAnimation(int amount) {
   if (label_) StopCoroutine(label_);
-  label_ = StartCoroutine(Label(amount));
-}
-
-engine::Routine Bot::Label(int amount) {
-  auto* label = winCanvas.get();
-  if (!label) co_return;
-  label->set_world_position(intialPos);
-  label->SetActive(true);
-  SetWinText(label, amount);
-  co_await FlyTowards(winCanvas, finalPos, speed);
-  if (auto* l = winCanvas.get()) {
-    l->SetActive(false);
-    l->set_world_position(intialPos);
-  }
-  label_ = 0;
+  label_ = StartCoroutine(PlayWinLabel(winCanvas, intialPos, finalPos, speed, amount, false));
 }
 
 void Bot::StartShake() { StartCoroutine(ShakeAndReturn()); }
@@ -107,17 +94,7 @@ engine::Routine Bot::ShakeAndReturn() {
 
 // ---------------------------------------------------------------- replay
 
-void BetsHandler::Start() {
-  if (auto* timer = Timer::Instance.get()) {
-    const engine::Weak<BetsHandler> self(this);
-    timer->onCountDownStart.AddListener([self] {
-      if (auto* me = self.get()) me->isTimeUp = false;
-    });
-    timer->onTimeUp.AddListener([self] {
-      if (auto* me = self.get()) me->isTimeUp = true;
-    });
-  }
-}
+void BetsHandler::Start() { Timer::FollowBetting(this, &BetsHandler::isTimeUp); }
 
 void BetsHandler::AddBotsData(const std::string& payload) {
   if (isTimeUp || first_round()) return;
@@ -160,14 +137,7 @@ void OnlinePlayerBets::Start() {
 
 void OnlinePlayerBets::ChipCreator(int index) {
   if (!entry(chipData, index, "the online seat")) return;
-  StartCoroutine(Replay(index, delay_between(min, max)));
-}
-
-engine::Routine OnlinePlayerBets::Replay(int index, engine::Seconds delay) {
-  co_await engine::wait(delay);
-  const Shared::ChipDate& recorded = chipData[static_cast<std::size_t>(index)];
-  Shared::ChipDate d{recorded.target, recorded.chip, recorded.spot, 0};
-  if (auto* chips = ChipController::Instance.get()) chips->CreateBotsChips(d);
+  StartCoroutine(ReplayChip(chipData, static_cast<std::size_t>(index), delay_between(min, max), 0, nullptr));
 }
 
 void OnlinePlayerBets::OnWin(const std::string& payload) {
@@ -175,20 +145,9 @@ void OnlinePlayerBets::OnWin(const std::string& payload) {
   const auto data = Utility::Utility::GetObjectOfType<RoundData>(payload);
   if (!data) return;
   if (label_) StopCoroutine(label_);
-  label_ = StartCoroutine(Label(data->RandomWinAmount));
-}
-
-engine::Routine OnlinePlayerBets::Label(int amount) {
   engine::log_info("here we are");
-  auto* label = winCanvas.get();
-  if (!label) co_return;
-  label->set_world_position(intialPos);
-  label->SetActive(true);
-  SetWinText(label, amount);
-  co_await FlyTowards(winCanvas, finalPos, speed);
   // The seat keeps showing its last win.
-  if (auto* l = winCanvas.get()) l->set_world_position(intialPos);
-  label_ = 0;
+  label_ = StartCoroutine(PlayWinLabel(winCanvas, intialPos, finalPos, speed, data->RandomWinAmount, true));
 }
 
 }  // namespace Dragon::Gameplay

@@ -3,6 +3,7 @@
 // names, balances and wins the server sends. Scene components of "DragonScene"; main
 // thread only.
 #pragma once
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -44,8 +45,6 @@ class Bot : public engine::Component {
   void StartShake();
 
  private:
-  engine::Routine Replay(int index, engine::Seconds delay);
-  engine::Routine Label(int amount);
   engine::Routine ShakeAndReturn();
   engine::RoutineId label_ = 0;
 };
@@ -89,9 +88,12 @@ class OnlinePlayerBets : public engine::Component {
   void OnWin(const std::string& payload);
 
  private:
-  engine::Routine Replay(int index, engine::Seconds delay);
-  engine::Routine Label(int amount);
   engine::RoutineId label_ = 0;
 };
+
+// Replays entry `index` of a seat's recorded list after `delay`, from the given spawn point
+// (the entry's own when none).
+engine::Routine ReplayChip(const std::vector<Shared::ChipDate>& list, std::size_t index, engine::Seconds delay,
+                           std::optional<int> spawn, std::int32_t* balance);
 
 }  // namespace Dragon::Gameplay

@@ -74,12 +74,9 @@ void ChipController::Start() {
   OnServerResponse = [self](engine::Vec3 position, Shared::Chip chip, int spawn, Shared::Spot spot) {
     if (auto* me = self.get()) me->CreateChipForOtherPlayers(position, chip, spawn, spot);
   };
+  Timer::FollowBetting(this, &ChipController::isTimeUp);
   if (auto* timer = Timer::Instance.get()) {
-    timer->onCountDownStart.AddListener([self] {
-      if (auto* me = self.get()) me->isTimeUp = false;
-    });
-    timer->onTimeUp.AddListener([self] {
-      if (auto* me = self.get()) me->isTimeUp = true;
+    timer->onTimeUp.AddListener([] {
       if (auto* spawner = ChipSpawner::Instance.get()) spawner->chipOrderInLayer = 10;
     });
   }

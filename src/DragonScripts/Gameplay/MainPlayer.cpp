@@ -50,6 +50,20 @@ engine::Routine FlyTowards(engine::Weak<engine::GameObject> label, engine::Vec3 
   }
 }
 
+engine::Routine PlayWinLabel(engine::Weak<engine::GameObject> label, engine::Vec3 from, engine::Vec3 to, float speed,
+                             int amount, bool keep_shown) {
+  auto* obj = label.get();
+  if (!obj) co_return;
+  obj->set_world_position(from);
+  obj->SetActive(true);
+  SetWinText(obj, amount);
+  co_await FlyTowards(label, to, speed);
+  if (auto* l = label.get()) {
+    if (!keep_shown) l->SetActive(false);
+    l->set_world_position(from);
+  }
+}
+
 engine::Routine Shake(engine::Weak<engine::GameObject> seat, float offset, float speed) {
   auto* obj = seat.get();
   if (!obj) co_return;
@@ -92,21 +106,7 @@ engine::Routine MainPlayer::PlaceChip(Shared::ChipDate d) {
 void MainPlayer::WinAnimation(int amount) {
   // A new win restarts the label from its place.
   if (label_) StopCoroutine(label_);
-  label_ = StartCoroutine(Label(amount));
-}
-
-engine::Routine MainPlayer::Label(int amount) {
-  auto* label = winCanvas.get();
-  if (!label) co_return;
-  label->set_world_position(intialPos);
-  label->SetActive(true);
-  Gameplay::SetWinText(label, amount);
-  co_await Gameplay::FlyTowards(winCanvas, finalPos, speed);
-  if (auto* l = winCanvas.get()) {
-    l->SetActive(false);
-    l->set_world_position(intialPos);
-  }
-  label_ = 0;
+  label_ = StartCoroutine(Gameplay::PlayWinLabel(winCanvas, intialPos, finalPos, speed, amount, false));
 }
 
 void MainPlayer::wait() { StartCoroutine(ClearChildren()); }

@@ -18,6 +18,10 @@ void SetWinText(engine::GameObject* label, int amount);
 // Moves the label each frame towards `to` at `speed` canvas units per second (z kept 0)
 // until it is within 0.01; it may go with its scene at any frame.
 engine::Routine FlyTowards(engine::Weak<engine::GameObject> label, engine::Vec3 to, float speed);
+// A seat's win label: shown at `from` with the amount, flown to `to`, then put back at
+// `from`, hidden unless the seat keeps showing its last win.
+engine::Routine PlayWinLabel(engine::Weak<engine::GameObject> label, engine::Vec3 from, engine::Vec3 to, float speed,
+                             int amount, bool keep_shown);
 // The seat moves by +offset in x, then by -offset, at `speed` units per second.
 engine::Routine Shake(engine::Weak<engine::GameObject> seat, float offset, float speed);
 
@@ -49,7 +53,6 @@ class MainPlayer : public engine::Component {
 
  private:
   engine::Routine PlaceChip(Shared::ChipDate d);
-  engine::Routine Label(int amount);
   engine::Routine ClearChildren();
   engine::RoutineId label_ = 0;
 };

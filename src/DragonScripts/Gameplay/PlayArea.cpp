@@ -5,17 +5,7 @@
 #include "DragonScripts/Gameplay/Timer.h"
 #include "DragonScripts/UI/UiHandler.h"
 
-void PlayAreaScript::Start() {
-  if (auto* timer = Dragon::Gameplay::Timer::Instance.get()) {
-    const engine::Weak<PlayAreaScript> self(this);
-    timer->onCountDownStart.AddListener([self] {
-      if (auto* me = self.get()) me->isTimeUp = false;
-    });
-    timer->onTimeUp.AddListener([self] {
-      if (auto* me = self.get()) me->isTimeUp = true;
-    });
-  }
-}
+void PlayAreaScript::Start() { Dragon::Gameplay::Timer::FollowBetting(this, &PlayAreaScript::isTimeUp); }
 
 void PlayAreaScript::BetValueSelect(int value) {
   switch (value) {

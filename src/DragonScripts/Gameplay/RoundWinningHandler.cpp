@@ -32,14 +32,7 @@ void RoundWinningHandler::Start() {
   onWin.AddListener([self](std::string payload) {
     if (auto* me = self.get()) me->OnWin(payload);
   });
-  if (auto* timer = Timer::Instance.get()) {
-    timer->onCountDownStart.AddListener([self] {
-      if (auto* me = self.get()) me->isTimeUp = false;
-    });
-    timer->onTimeUp.AddListener([self] {
-      if (auto* me = self.get()) me->isTimeUp = true;
-    });
-  }
+  Timer::FollowBetting(this, &RoundWinningHandler::isTimeUp);
 }
 
 void RoundWinningHandler::FillStrip(const std::vector<std::int32_t>& codes, const char* from) {

@@ -102,7 +102,9 @@ void Timer::OnCurrentTime(const std::string& payload) {
   if (data->balance.is_string()) balance = engine::parse_double_tolerant(data->balance.get_ref<const std::string&>());
   else if (data->balance.is_number()) balance = data->balance.get<double>();
   if (!balance || *balance > 3.0e38 || *balance < -3.0e38) {
-    engine::log_error("OnCurrentTimer: the balance " + engine::dump(data->balance) + " is not a number");
+    std::string line = "OnCurrentTimer: the balance ";
+    line.append(engine::dump(data->balance)).append(" is not a number");
+    engine::log_error(line);
     return;
   }
   if (ui) ui->UpDateBalance(static_cast<float>(*balance));

@@ -41,6 +41,21 @@ class Timer : public engine::Component {
   // The VS animation that every "OnWait" plays (also in the first round).
   engine::Routine VsAnimation();
 
+  // Keeps owner's flag in step with betting: false when it opens, true when it closes.
+  // The owner may go first; its listeners then do nothing.
+  template <class T>
+  static void FollowBetting(T* owner, bool T::*flag) {
+    auto* timer = Instance.get();
+    if (!timer) return;
+    const engine::Weak<T> self(owner);
+    timer->onCountDownStart.AddListener([self, flag] {
+      if (auto* me = self.get()) me->*flag = false;
+    });
+    timer->onTimeUp.AddListener([self, flag] {
+      if (auto* me = self.get()) me->*flag = true;
+    });
+  }
+
  private:
   void Run(engine::Routine countdown);
   engine::Routine BettingCountdown();
