@@ -145,8 +145,8 @@ void build_dragon_scene(engine::Scene& scene) {
   // Top bar.
   ui->usernameTxt = text(table, "PlayerName", "", {-760, 480, 360, 50}, 32);
   ui->balanceTxt = text(table, "Balance", "", {-760, 420, 360, 50}, 36);
-  button(table, "ExitBtn", "Exit", {860, 480, 160, 80}, [ui] { ui->ExitLobby(); });
-  button(table, "HistoryBtn", "History", {860, 380, 160, 80}, [request] { request->OnHistoryRecordGame(); });
+  button(table, "ExitBtn", "Exit", {860, 380, 160, 80}, [ui] { ui->ExitLobby(); });
+  button(table, "HistoryBtn", "History", {860, 280, 160, 80}, [request] { request->OnHistoryRecordGame(); });
 
   // The three spots: totals of every player and the player's own stake.
   struct SpotSpec {
@@ -330,6 +330,7 @@ void build_dragon_scene(engine::Scene& scene) {
     ui->slotRecordBG.push_back(row);
   }
   button(history, "CloseHistoryBtn", "Close", {0, -400, 300, 80}, [ui] { ui->CloseHistoryUI(); });
+  add_in_game_menu(root);
 }
 
 }  // namespace scenes

@@ -33,8 +33,10 @@ void build_game_placeholder(engine::Scene& scene) {
   text(root, "Notice", "This game is not part of this build.", {0, 0, 1400, 80}, 40);
   button(root, "BackToLobby", "Back to Lobby", {0, -200, 480, 110},
          [] { engine::world().load_scene("MainScene"); });
+  add_in_game_menu(root);
+}
 
-  // The in-game menu with its sound switches and rules.
+void add_in_game_menu(engine::GameObject* root) {
   auto* menu = root->AddComponent<PlayingScript>();
   button(root, "MenuBtn", "Menu", {860, 480, 160, 80}, [menu] { menu->LobbyBtn(); });
   engine::GameObject* menu_panel = panel(root, "MenuPanel", {700, 200, 420, 480}, false, "panel");

@@ -5,6 +5,7 @@
 #include <string_view>
 
 namespace engine {
+class GameObject;
 class Scene;
 }
 
@@ -31,5 +32,7 @@ inline constexpr std::array<std::string_view, 7> kGameScenes = {
 // lobby, it makes itself the active scene and unloads the lobby, as a room does once it
 // has started.
 void build_game_placeholder(engine::Scene& scene);
+// The in-game menu (sound and music switches, rules, shop) in a game's canvas.
+void add_in_game_menu(engine::GameObject* root);
 
 }  // namespace scenes

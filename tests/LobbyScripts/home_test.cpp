@@ -64,8 +64,9 @@ TEST_F(Home, GameButtonsLoadTheirScenesOnce) {
     bool on_top;
     bool locks;
     bool waits = false;  // a room that stays behind the lobby until its first sync
+    const char* back = "BackToLobby";
   } cases[] = {
-      {"DragonBtn", "DragonScene", false, false},       {"Bingo", "Bingo", false, false},
+      {"DragonBtn", "DragonScene", false, false, false, "ExitBtn"}, {"Bingo", "Bingo", false, false},
       {"JokerBonus", "JokerBonusGameScene", false, false}, {"AndarBahar", "AndarBahar 1", false, true},
       {"TriplefunBtn", "TripleFun2", false, false},     {"RouletteBtn", "New_RouletteGame", true, true, true},
       {"FunTargetBtn", "Fun Target", true, true, true},
@@ -95,7 +96,7 @@ TEST_F(Home, GameButtonsLoadTheirScenesOnce) {
     frame();
     EXPECT_EQ(active(), c.scene);
     EXPECT_FALSE(engine::world().is_loaded("MainScene"));
-    click(engine::world().find("BackToLobby") ? "BackToLobby" : "CloseBtn");  // a built game's own close
+    click(engine::world().find(c.back) ? c.back : "CloseBtn");  // a built game's own way back
     ASSERT_TRUE(run_until([&] { return active() == "MainScene"; }, 0.2));
     frame();
     EXPECT_TRUE(widget<engine::Button>(c.button)->interactable());  // the lobby started afresh

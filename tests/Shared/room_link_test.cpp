@@ -165,7 +165,10 @@ TEST_F(RoomLinkTest, DragonJoinsOnEveryOpenAndHandlesEveryCurrentTimer) {
   enter("DragonScene");
   push("OnCurrentTimer", {{"balance", "10"}});
   push("OnCurrentTimer", {{"balance", "20"}});
-  ASSERT_TRUE(frames_until([&] { return heard_.items.size() == 2; }));
+  // Both are handled (the room's own state at the join comes as well).
+  ASSERT_TRUE(frames_until([&] {
+    return heard_.count(R"(OnCurrentTimer{"balance":"10"})") == 1 && heard_.count(R"(OnCurrentTimer{"balance":"20"})") == 1;
+  }));
 
   backend_.drop(sid());  // the link comes back by itself and reports "open" twice
   ASSERT_TRUE(frames_until(

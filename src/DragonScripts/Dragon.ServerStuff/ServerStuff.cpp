@@ -74,7 +74,7 @@ Shared::RoomResponse::Receiver to(engine::Weak<T>& instance, Fn fn) {
 
 }  // namespace
 
-void ServerResponse::Start() {
+ServerResponse::ServerResponse() : RoomResponse(DragonRoom()) {
   const auto chip_move = to(G::ChipController::Instance, &G::ChipController::OnOtherPlayerMove);
   for (const char* name : {"OnChipMove", "OnGameStart", "OnAddNewPlayer", "OnPlayerExit"}) Handle(name, chip_move);
   Handle("OnTimerStart", [this](const std::string& payload) {
@@ -88,7 +88,6 @@ void ServerResponse::Start() {
   Handle("OnBotsData", to(G::BetsHandler::Instance, &G::BetsHandler::AddBotsData));
   Handle("OnPlayerWin", to(UI::UiHandler::Instance, &UI::UiHandler::OnPlayerWin));
   Handle("OnHistoryRecord", to(UI::UiHandler::Instance, &UI::UiHandler::ShowHistoryGame));
-  RoomResponse::Start();
 }
 
 void ServerResponse::Deliver(const std::string& event, const std::string& payload) {

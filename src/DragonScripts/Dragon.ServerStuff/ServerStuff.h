@@ -34,9 +34,8 @@ class ServerRequest : public Shared::RoomRequest {
 
 class ServerResponse : public Shared::RoomResponse {
  public:
-  ServerResponse() : RoomResponse(DragonRoom()) {}
-  // Hands the room's events to the table's components, then registers and joins.
-  void Start() override;
+  // Hands the room's events to the table's components (a scene may set other receivers).
+  ServerResponse();
   // One room event handled as if the connection had handed it over now.
   void Deliver(const std::string& event, const std::string& payload);
 

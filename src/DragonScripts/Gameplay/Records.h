@@ -84,6 +84,10 @@ struct Bet {
   std::string user_Id;
   ENGINE_RECORD(Bet, user_Id)
 };
+struct Info {
+  std::string playerId;
+  ENGINE_RECORD(Info, playerId)
+};
 struct PlayerId {
   std::string playerId;
   ENGINE_RECORD(PlayerId, playerId)
