@@ -140,8 +140,10 @@ TEST_F(DragonRounds, AfterTheLinkDropsTheTableJoinsAgainAndWatchesUntilTheNextRo
 TEST_F(DragonRounds, TheHistoryButtonAsksAndThePanelShowsTheRoundsPlayed) {
   backend_.post("/api/dragontest/next", {{"winNo", {9, 4}}});
   enter();
+  const std::string strip = text("ResultsStrip");
   backend_.post("/api/dragontest/start", json::object());
-  ASSERT_TRUE(frames_until([&] { return text("ResultsStrip").back() == 'D'; }, std::chrono::seconds(8)));
+  ASSERT_TRUE(frames_until([&] { return text("ResultsStrip") != strip; }, std::chrono::seconds(8)));
+  EXPECT_EQ(text("ResultsStrip").back(), 'D');
   console_->run("tap HistoryBtn");
   ASSERT_TRUE(server_got("OnHistoryRecord"));
   ASSERT_TRUE(frames_until([&] { return text("HistoryGrid").starts_with("history D"); }));
