@@ -1,6 +1,16 @@
 #include "AndarBahar/AndarBahar_Server/AndarBahar_ServerStuff.h"
 
+#include <chrono>
+
+#include "AndarBahar/Gameplay/AndarBahar_BotsManager.h"
+#include "AndarBahar/Gameplay/AndarBahar_CardHandler.h"
+#include "AndarBahar/Gameplay/AndarBahar_ChipController.h"
+#include "AndarBahar/Gameplay/AndarBahar_RoundWinnerHandlercs.h"
+#include "AndarBahar/Gameplay/AndarBahar_Timer.h"
+#include "AndarBahar/UI/AndarBahar_UiHandler.h"
 #include "Lobby/VudorEvadora/Scripts/UserDetail.h"
+#include "Shared/AppSettings.h"
+#include "engine/log.h"
 
 namespace AndarBahar::ServerStuff {
 
@@ -44,7 +54,63 @@ void AndarBahar_ServerRequest::JoinGame() {
 
 void AndarBahar_ServerResponse::Start() {
   Instance = this;
+  if (auto* unit = mainUnit.get()) {
+    timer = unit->GetComponent<Gameplay::AndarBahar_Timer>();
+    chipController = unit->GetComponent<Gameplay::AndarBahar_ChipController>();
+    botManager = unit->GetComponent<Gameplay::AndarBahar_BotsManager>();
+    cardHandler = unit->GetComponent<Gameplay::AndarBahar_CardHandler>();
+  }
+  Handle("disconnected", [this](const std::string&) {
+    if (auto* ui = uiHandler.get()) ui->BackButton();
+  });
+  Handle("OnTimeUp", [this](const std::string& d) {
+    if (auto* t = timer.get()) t->OnTimeUp(d);
+  });
+  Handle("OnCurrentTimer", [this](const std::string& d) { OnFirstCurrentTimer(d); });
+  Handle("OnBotsData", [this](const std::string& d) {
+    if (auto* b = botManager.get()) b->AddBotsBets(d);
+  });
+  Handle("OnTimerStart", [this](const std::string&) {
+    if (auto* ui = uiHandler.get()) ui->CheckRoundInactivity();
+    if (auto* t = timer.get()) t->OnTimerStart();
+  });
+  Handle("OnWinAmount", [](const std::string& d) {
+    if (auto* ui = UI::AndarBahar_UiHandler::Instance.get()) ui->Take_Bet_response(d);
+  });
+  Handle("OnWinNo", [](const std::string& d) {
+    if (auto* r = Gameplay::AndarBahar_RoundWinnerHandlercs::Instance.get()) r->OnWin(d);
+  });
+  Handle("OnBetsPlaced", [](const std::string& d) {
+    if (auto* ui = UI::AndarBahar_UiHandler::Instance.get()) ui->SendBets_Response(d);
+  });
   RoomResponse::Start();
+}
+
+void AndarBahar_ServerResponse::OnFirstCurrentTimer(const std::string& data) {
+  auto* t = timer.get();
+  if (!t) return;
+  t->OnCurrentTime(data);
+  if (auto* r = Gameplay::AndarBahar_RoundWinnerHandlercs::Instance.get()) r->Start_Previouswin(data);
+  if (auto* ui = uiHandler.get()) {
+    ui->lastActiveRound = t->andarround;
+    engine::log_info("Initialized lastActiveRound to: " + std::to_string(t->andarround));
+    ui->RestoreConfirmedRound(t->andarround);
+  }
+}
+
+void AndarBahar_ServerResponse::LeaveRoom() {
+  auto* request = serverRequest.get();
+  if (request) request->SendEvent("onleaveRoom");
+  if (leaving_) return;
+  leaving_ = true;
+  StartCoroutine(EchoFallback());
+}
+
+engine::Routine AndarBahar_ServerResponse::EchoFallback() {
+  co_await engine::wait_realtime(Shared::AppSettings::Get().http_timeout);
+  if (!registered()) co_return;  // the echo came
+  engine::log_error("onleaveRoom: no echo within the request time-out; leaving without it");
+  OnLeaveRoom("");
 }
 
 }  // namespace AndarBahar::ServerStuff

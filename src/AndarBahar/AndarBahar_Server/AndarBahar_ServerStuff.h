@@ -8,6 +8,16 @@
 #include "engine/json_record.h"
 #include "engine/weak.h"
 
+namespace AndarBahar::UI {
+class AndarBahar_UiHandler;
+}
+namespace AndarBahar::Gameplay {
+class AndarBahar_Timer;
+class AndarBahar_ChipController;
+class AndarBahar_BotsManager;
+class AndarBahar_CardHandler;
+}  // namespace AndarBahar::Gameplay
+
 namespace AndarBahar::ServerStuff {
 
 using AndarBahar_SocketHandler = Shared::RoomSocketHandler;
@@ -29,14 +39,30 @@ class AndarBahar_ServerRequest : public Shared::RoomRequest {
   void JoinGame() override;
 };
 
-// The "disconnected" receiver (Handle("disconnected", ...)) is the table's back button.
+// Hands each room event to the table component that owns it; "disconnected" leaves as the
+// table's back button does.
 class AndarBahar_ServerResponse : public Shared::RoomResponse {
  public:
   AndarBahar_ServerResponse() : RoomResponse(AndarBaharRoom()) {}
   static inline engine::Weak<AndarBahar_ServerResponse> Instance;
   engine::Weak<Shared::RoomRequest>& ABserverRequest = serverRequest;  // set in the scene
+  engine::Weak<engine::GameObject> mainUnit;  // carries the clock, chips, bots and cards
+  engine::Weak<UI::AndarBahar_UiHandler> uiHandler;
 
   void Start() override;
+  // Emits "onleaveRoom"; when no echo comes within the request time-out the table leaves
+  // as the echo would have made it.
+  void LeaveRoom();
+  bool leaving() const { return leaving_; }
+
+ private:
+  engine::Routine EchoFallback();
+  void OnFirstCurrentTimer(const std::string& data);
+  engine::Weak<Gameplay::AndarBahar_Timer> timer;
+  engine::Weak<Gameplay::AndarBahar_ChipController> chipController;
+  engine::Weak<Gameplay::AndarBahar_BotsManager> botManager;
+  engine::Weak<Gameplay::AndarBahar_CardHandler> cardHandler;
+  bool leaving_ = false;
 };
 
 }  // namespace AndarBahar::ServerStuff
