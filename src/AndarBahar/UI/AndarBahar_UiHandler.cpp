@@ -256,7 +256,8 @@ void AndarBahar_UiHandler::SendBets() {
     sentThisRound_ = true;
     sentTotal_ = Total_Bets;
     StopPendingReply();
-    replyWait_ = StartCoroutine(AwaitBetReply(++sends_));
+    ++sends_;
+    if (Total_Bets > 0) replyWait_ = StartCoroutine(AwaitBetReply(sends_));
   } catch (const std::exception& e) {
     engine::log_error(std::string("OnBetsPlaced not sent: ") + e.what());
   }
@@ -284,12 +285,14 @@ engine::Routine AndarBahar_UiHandler::AwaitBetReply(std::uint64_t send) {
   co_await engine::wait_realtime(Shared::AppSettings::Get().http_timeout);
   replyWait_ = 0;
   if (replied_ >= send) co_return;
-  GiveBackUnconfirmed("OnBetsPlaced: no reply within the request time-out");
+  GiveBackUnconfirmed("OnBetsPlaced: no reply within the request time-out", true);
 }
 
-void AndarBahar_UiHandler::GiveBackUnconfirmed(const std::string& why) {
-  engine::log_error(why + "; the stakes go back to the balance");
-  if (isBetConfirmed && sentTotal_ > 0 && sentTotal_ == Total_Bets) balance += static_cast<float>(Total_Bets);
+void AndarBahar_UiHandler::GiveBackUnconfirmed(const std::string& why, bool refund) {
+  engine::log_error(why + "; the board opens again");
+  // Only stakes still on the board go back: a round that moved on has none left.
+  if (refund && isBetConfirmed && sentTotal_ > 0 && sentTotal_ == Total_Bets) balance += static_cast<float>(Total_Bets);
+  sentTotal_ = 0;
   isBetConfirmed = false;
   sentThisRound_ = false;
   Andarwithin::confirmed = false;
@@ -504,6 +507,7 @@ void AndarBahar_UiHandler::SendBets_Response(const std::string& payload) {
   StopPendingReply();
   switch (reply->status) {
     case 200:
+      sentTotal_ = 0;
       if (auto* w = WinText.get()) w->set_text(reply->message);
       balance = reply->data.balance;
       ShowBalance();
@@ -513,14 +517,13 @@ void AndarBahar_UiHandler::SendBets_Response(const std::string& payload) {
       // Refused: the server's balance holds no debit, so the board opens again empty.
       balance = reply->data.balance;
       prefs().set_float("points", balance);
-      sentTotal_ = 0;
-      GiveBackUnconfirmed("OnBetsPlaced refused (400)");
+      if (sentTotal_ > 0) GiveBackUnconfirmed("OnBetsPlaced refused (400)", false);
       if (auto* w = WinText.get()) w->set_text(reply->message);
       ShowBalance();
       break;
     default:
       engine::log_info("none of the above");
-      GiveBackUnconfirmed("OnBetsPlaced failed (" + std::to_string(reply->status) + ")");
+      if (sentTotal_ > 0) GiveBackUnconfirmed("OnBetsPlaced failed (" + std::to_string(reply->status) + ")", true);
       if (!reply->message.empty())
         if (auto* w = WinText.get()) w->set_text(reply->message);
       break;

@@ -130,7 +130,7 @@ class AndarBahar_UiHandler : public engine::Component {
 
  private:
   void MarkActive();
-  void GiveBackUnconfirmed(const std::string& why);
+  void GiveBackUnconfirmed(const std::string& why, bool refund);
   void StopPendingReply();
   engine::Routine AwaitBetReply(std::uint64_t send);
   bool isPause = false;
