@@ -107,19 +107,18 @@ void AndarBahar_Bots::UpdateBalance() {
 }
 
 engine::Routine AndarBahar_Bots::ShakeAnimation() {
-  engine::GameObject* seat = gameObject();
-  if (!seat) co_return;
-  const auto shake_to = [this, seat](engine::Vec3 target) -> engine::Routine {
-    while (planar_distance(seat->world_position(), target) > 0.01f) {
+  engine::Weak<engine::GameObject> seat(gameObject());
+  // Out to the right of where the seat started, then back by the same reach.
+  for (int leg = 0; leg < 2 && seat.get(); ++leg) {
+    const engine::Vec3 at = seat->world_position();
+    const engine::Vec3 target = leg == 0 ? engine::Vec3{intialPos.x + shakeOffset, at.y, 0}
+                                         : engine::Vec3{at.x - shakeOffset, at.y, 0};
+    while (seat.get() && planar_distance(seat->world_position(), target) > 0.01f) {
       seat->set_world_position(
           step_toward(seat->world_position(), target, shakeSpeed * static_cast<float>(engine::Time::deltaTime)));
       co_await engine::next_frame();
     }
-  };
-  const engine::Vec3 first{intialPos.x + shakeOffset, seat->world_position().y, 0};
-  co_await shake_to(first);
-  const engine::Vec3 back{seat->world_position().x - shakeOffset, seat->world_position().y, 0};
-  co_await shake_to(back);
+  }
 }
 
 void AndarBahar_Bots::UpdateData(const Utility::BotsBets& data) {

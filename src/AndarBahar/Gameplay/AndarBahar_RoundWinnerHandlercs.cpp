@@ -121,7 +121,8 @@ void AndarBahar_RoundWinnerHandlercs::Start_Previouswin(const std::string& paylo
 }
 
 engine::Routine AndarBahar_RoundWinnerHandlercs::onwinresponse() {
-  const net::HttpResult result = co_await Shared::WebRequest::PostForm(winamounturl, win_form());
+  auto sent = Shared::WebRequest::PostForm(winamounturl, win_form());
+  const net::HttpResult& result = co_await sent;
   auto reply = Shared::WebRequest::ReadReply<winneramount>(result, "Winamount");
   if (!reply || reply->status != 200) co_return;
   auto* ui = AUI.get();
@@ -202,7 +203,8 @@ engine::Routine AndarBahar_RoundWinnerHandlercs::coinanimation() {
 }
 
 engine::Routine AndarBahar_RoundWinnerHandlercs::emptyonwinresponse() {
-  const net::HttpResult result = co_await Shared::WebRequest::PostForm(emptyurl, win_form());
+  auto sent = Shared::WebRequest::PostForm(emptyurl, win_form());
+  const net::HttpResult& result = co_await sent;
   if (result.ok()) engine::log_info("DeletePreviousWinamount: " + result.body);
   else engine::log_error("Error DeletePreviousWinamount: " + result.error_text);
 }
@@ -308,7 +310,8 @@ engine::Routine AndarBahar_RoundWinnerHandlercs::Move_Card_animation(std::vector
   blinking();
   auto* ui = AUI.get();
   engine::Weak<UI::AndarBahar_UiHandler> table(ui);
-  co_await engine::wait_until([table] { return !table.get() || table->canPlaceBet; });
+  // Polled here rather than in a wait condition: the condition would hold a handle copy.
+  while (table.get() && !table->canPlaceBet) co_await engine::next_frame();
   Destroy_Cards();
   dealing_ = false;
   StartBlinking(winner);

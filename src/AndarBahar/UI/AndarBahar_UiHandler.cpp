@@ -217,12 +217,9 @@ void AndarBahar_UiHandler::OnBetsOk() {
   UpdateUI();
 }
 
-void AndarBahar_UiHandler::SendBets() {
-  if (results() && !results()->spinnow()) return;
+sendingdata AndarBahar_UiHandler::BetMessage() const {
   sendingdata message;
   message.playerId = "VQ" + stored_email();
-  auto* request = ServerStuff::AndarBahar_ServerRequest::instance.get();
-  engine::log_info("///////////////////////////////////" + (request ? request->username : std::string()));
   const auto s = [this](Spots spot) { return stakes[static_cast<std::size_t>(spot)]; };
   message.Card_A_amount = s(Spots::A);
   message.Card_2_amount = s(Spots::_2);
@@ -248,6 +245,14 @@ void AndarBahar_UiHandler::SendBets() {
   message.Card_8_K_amount = s(Spots::_8_k);
   message.Card_Andhar_amount = s(Spots::Andar);
   message.Card_Bahar_amount = s(Spots::Bahar);
+  return message;
+}
+
+void AndarBahar_UiHandler::SendBets() {
+  if (results() && !results()->spinnow()) return;
+  auto* request = ServerStuff::AndarBahar_ServerRequest::instance.get();
+  engine::log_info("///////////////////////////////////" + (request ? request->username : std::string()));
+  const sendingdata message = BetMessage();
   const std::string text = engine::dump_general(message);
   try {
     net::SocketClient* socket = request ? request->socket : nullptr;

@@ -88,6 +88,8 @@ class AndarBahar_UiHandler : public engine::Component {
   void AddBets(Spots spot);
   void OnBetsOk();
   void SendBets();
+  // The bet message of the stakes on the table.
+  sendingdata BetMessage() const;
   void CancelBet();
   void ResetUI();
   void UpdateUI();
@@ -127,6 +129,7 @@ class AndarBahar_UiHandler : public engine::Component {
   double WinLineValue() const;
   // The stake on a spot, for the console and tests.
   int StakeOn(Spots spot) const { return stakes[static_cast<std::size_t>(spot)]; }
+  bool sentThisRound() const { return sentThisRound_; }
 
  private:
   void MarkActive();

@@ -4,6 +4,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <tuple>
+#include <type_traits>
 
 #include "Shared/GetObjectOfType.h"
 #include "engine/json_record.h"
@@ -25,6 +27,30 @@ struct NullCharacterConverter {
   static void Apply(engine::json& value);
 };
 
+namespace detail {
+// A text field takes a text or null and nothing else.
+template <class Rec, class M>
+bool TextFieldIsText(const engine::json& object, const engine::Field<Rec, M>& f, std::string* error) {
+  if constexpr (std::is_same_v<M, std::string>) {
+    const auto it = object.find(std::string(f.name));
+    if (it != object.end() && !it->is_string() && !it->is_null()) {
+      if (error) *error = std::string("Unexpected token type: ") + it->type_name();
+      return false;
+    }
+  }
+  return true;
+}
+template <class T>
+bool TextFieldsAreTexts(const engine::json& j, std::string* error) {
+  if constexpr (engine::Record<T>) {
+    if (!j.is_object()) return true;
+    return std::apply([&](const auto&... f) { return (TextFieldIsText(j, f, error) && ...); },
+                      T::engine_record_fields());
+  }
+  return true;
+}
+}  // namespace detail
+
 // The join payload ("OnCurrentTimer") through NullCharacterConverter; none when it is no T.
 template <class T>
 std::optional<T> ReadWithoutNul(std::string_view payload, std::string* error = nullptr) {
@@ -43,6 +69,7 @@ std::optional<T> ReadWithoutNul(std::string_view payload, std::string* error = n
     }
     parsed = std::move(inner);
   }
+  if (!detail::TextFieldsAreTexts<T>(*parsed, error)) return std::nullopt;
   NullCharacterConverter::Apply(*parsed);
   return engine::read_json<T>(*parsed, error);
 }
