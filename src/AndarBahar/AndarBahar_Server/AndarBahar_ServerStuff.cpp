@@ -108,9 +108,15 @@ void AndarBahar_ServerResponse::LeaveRoom() {
 
 engine::Routine AndarBahar_ServerResponse::EchoFallback() {
   co_await engine::wait_realtime(Shared::AppSettings::Get().http_timeout);
-  if (!registered()) co_return;  // the echo came
+  if (left_) co_return;
   engine::log_error("onleaveRoom: no echo within the request time-out; leaving without it");
   OnLeaveRoom("");
+}
+
+void AndarBahar_ServerResponse::OnLeaveRoom(const std::string& data) {
+  if (left_) return;
+  left_ = true;
+  RoomResponse::OnLeaveRoom(data);
 }
 
 }  // namespace AndarBahar::ServerStuff

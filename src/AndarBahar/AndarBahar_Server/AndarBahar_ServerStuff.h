@@ -55,6 +55,9 @@ class AndarBahar_ServerResponse : public Shared::RoomResponse {
   void LeaveRoom();
   bool leaving() const { return leaving_; }
 
+ protected:
+  void OnLeaveRoom(const std::string& data) override;
+
  private:
   engine::Routine EchoFallback();
   void OnFirstCurrentTimer(const std::string& data);
@@ -63,6 +66,7 @@ class AndarBahar_ServerResponse : public Shared::RoomResponse {
   engine::Weak<Gameplay::AndarBahar_BotsManager> botManager;
   engine::Weak<Gameplay::AndarBahar_CardHandler> cardHandler;
   bool leaving_ = false;
+  bool left_ = false;  // the echo (or its stand-in) chose the next scene
 };
 
 }  // namespace AndarBahar::ServerStuff

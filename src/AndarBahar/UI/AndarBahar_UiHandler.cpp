@@ -377,11 +377,13 @@ void AndarBahar_UiHandler::repeatbtn() {
   balance += static_cast<float>(Total_Bets);
   if (chips) chips->DestroyPlayerChips();
   ResetUI();
-  if (restorewithn()) MarkActive();
+  if (PlaceRemembered(true)) MarkActive();
   if (auto* b = CancelBet_Btn.get()) b->gameObject()->SetActive(Total_Bets > 0);
 }
 
-bool AndarBahar_UiHandler::restorewithn() {
+bool AndarBahar_UiHandler::restorewithn() { return PlaceRemembered(!results() || !results()->started); }
+
+bool AndarBahar_UiHandler::PlaceRemembered(bool debit) {
   engine::log_info("Data is restored");
   const auto fields = within_fields();
   const int stored = std::accumulate(fields.begin(), fields.end(), 0, [](int a, const std::int32_t* f) { return a + *f; });
@@ -406,7 +408,7 @@ bool AndarBahar_UiHandler::restorewithn() {
     }
   }
   Total_Bets = std::accumulate(stakes.begin(), stakes.end(), 0);
-  if (!results() || !results()->started) balance -= static_cast<float>(Total_Bets);
+  if (debit) balance -= static_cast<float>(Total_Bets);
   UpdateUI();
   return true;
 }
@@ -420,9 +422,7 @@ void AndarBahar_UiHandler::RestoreConfirmedRound(int round) {
   }
   // Rejoined the round the bets went out in: they are the server's already, so the stored
   // balance carries their debit.
-  const float before = balance;
-  if (restorewithn()) balance = before;
-  ShowBalance();
+  PlaceRemembered(false);
   isBetConfirmed = true;
   sentThisRound_ = true;
   canPlaceBet = false;

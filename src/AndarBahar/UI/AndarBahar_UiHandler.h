@@ -133,6 +133,7 @@ class AndarBahar_UiHandler : public engine::Component {
 
  private:
   void MarkActive();
+  bool PlaceRemembered(bool debit);
   void GiveBackUnconfirmed(const std::string& why, bool refund);
   void StopPendingReply();
   engine::Routine AwaitBetReply(std::uint64_t send);
