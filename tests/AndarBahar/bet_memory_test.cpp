@@ -1,7 +1,7 @@
 // The table's own guards on the driven clock: repeat, the take's count-up, "OnWinAmount",
 // and a leave whose echo never comes.
 #include "AndarBahar/UI/AndarBahar_UiHandler.h"
-#include "savebinary.h"
+#include "Shared/savebinary.h"
 #include "tests/AndarBahar/offline_fixture.h"
 
 namespace andar_test {

@@ -17,7 +17,9 @@ TEST_F(OfflineTable, JoinWithMoreOrLessThanTenSecondsLeft) {
     join(c.left);
     EXPECT_EQ(text("CountdownText"), c.first) << c.left;
     EXPECT_EQ(visible("MessagePanel"), c.waiting) << c.left;
-    if (c.waiting) EXPECT_EQ(text("MessageText"), "Please Wait for next round");
+    if (c.waiting) {
+      EXPECT_EQ(text("MessageText"), "Please Wait for next round");
+    }
     EXPECT_TRUE(timer()->is_a_FirstRound);
   }
 }

@@ -30,7 +30,7 @@
 #include "engine/temp_folder.h"
 #include "engine/ui.h"
 #include "engine/world.h"
-#include "last_round_holders.h"
+#include "Shared/last_round_holders.h"
 #include "net/socket_client.h"
 #include "scenes/register_all.h"
 #include "tests/support/backend.h"
@@ -175,6 +175,12 @@ class TableTest : public ::testing::Test {
   }
 
   void type(const std::string& line) { console_->run(line); }
+  // 100 on A, confirmed with BET OK.
+  void bet_and_confirm() {
+    tap("Left_100");
+    tap("Spot_A");
+    tap("BetOkBtn");
+  }
   void tap(const std::string& name) {
     console_->run("tap " + name);
     frame();

@@ -18,7 +18,7 @@
 #include "engine/time.h"
 #include "engine/tween.h"
 #include "engine/world.h"
-#include "last_round_holders.h"
+#include "Shared/last_round_holders.h"
 
 namespace AndarBahar::Gameplay {
 namespace {
@@ -157,6 +157,11 @@ void AndarBahar_RoundWinnerHandlercs::TakeBet() {
   ui->canPlaceBet = true;
   taken = true;
   takeFrom_ = winPoint;
+  // Stakes not yet sent go back before the board is cleared: they were never the server's.
+  if (ui->UnsentStakes() > 0) {
+    ui->balance += static_cast<float>(ui->UnsentStakes());
+    if (auto* c = chips_.get()) c->DestroyPlayerChips();
+  }
   StartCoroutine(coinanimation());
   StartCoroutine(emptyonwinresponse());
   ui->ResetUI();

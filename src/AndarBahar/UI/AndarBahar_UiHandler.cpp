@@ -18,9 +18,9 @@
 #include "engine/platform.h"
 #include "engine/prefs.h"
 #include "engine/world.h"
-#include "last_round_holders.h"
+#include "Shared/last_round_holders.h"
 #include "net/socket_client.h"
-#include "savebinary.h"
+#include "Shared/savebinary.h"
 
 namespace AndarBahar::UI {
 namespace {
@@ -260,6 +260,7 @@ void AndarBahar_UiHandler::SendBets() {
     socket->emit_text("OnBetsPlaced", text);
     sentThisRound_ = true;
     sentTotal_ = Total_Bets;
+    sentStakes_ = Total_Bets;
     StopPendingReply();
     ++sends_;
     if (Total_Bets > 0) replyWait_ = StartCoroutine(AwaitBetReply(sends_));
@@ -322,6 +323,7 @@ void AndarBahar_UiHandler::ResetUI() {
     if (auto* o = c.get()) engine::world().destroy(o);
   cloned.clear();
   Total_Bets = 0;
+  sentStakes_ = 0;
   stakes.fill(0);
   for (auto& t : Text_bet)
     if (auto* label = t.get()) label->set_text("");
@@ -381,7 +383,12 @@ void AndarBahar_UiHandler::repeatbtn() {
   if (auto* b = CancelBet_Btn.get()) b->gameObject()->SetActive(Total_Bets > 0);
 }
 
-bool AndarBahar_UiHandler::restorewithn() { return PlaceRemembered(!results() || !results()->started); }
+bool AndarBahar_UiHandler::restorewithn() {
+  const bool onJoin = results() && results()->started;
+  if (!PlaceRemembered(!onJoin)) return false;
+  if (onJoin) sentStakes_ = Total_Bets;  // the bets of the round that won: the server's
+  return true;
+}
 
 bool AndarBahar_UiHandler::PlaceRemembered(bool debit) {
   engine::log_info("Data is restored");
@@ -423,6 +430,7 @@ void AndarBahar_UiHandler::RestoreConfirmedRound(int round) {
   // Rejoined the round the bets went out in: they are the server's already, so the stored
   // balance carries their debit.
   PlaceRemembered(false);
+  sentStakes_ = Total_Bets;
   isBetConfirmed = true;
   sentThisRound_ = true;
   canPlaceBet = false;

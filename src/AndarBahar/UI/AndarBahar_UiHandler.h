@@ -130,6 +130,8 @@ class AndarBahar_UiHandler : public engine::Component {
   // The stake on a spot, for the console and tests.
   int StakeOn(Spots spot) const { return stakes[static_cast<std::size_t>(spot)]; }
   bool sentThisRound() const { return sentThisRound_; }
+  // Stakes on the board that were never sent (placed after the last send or restore).
+  int UnsentStakes() const { return Total_Bets - sentStakes_; }
 
  private:
   void MarkActive();
@@ -139,6 +141,7 @@ class AndarBahar_UiHandler : public engine::Component {
   engine::Routine AwaitBetReply(std::uint64_t send);
   bool isPause = false;
   bool sentThisRound_ = false;     // a bet message went out in this round
+  int sentStakes_ = 0;             // of Total_Bets, what the server holds already
   std::uint64_t sends_ = 0;        // bet messages sent this visit
   std::uint64_t replied_ = 0;      // the send whose reply came last
   engine::RoutineId replyWait_ = 0;

@@ -59,11 +59,13 @@ module.exports = (ctx) => {
   let cfg;    // timings and switches
   let st;     // the room's round and what arrived
   let timer = null;
+  let held = [];  // win replies kept back until a test releases them
 
   const reset = () => {
     if (timer) clearTimeout(timer);
     timer = null;
-    cfg = { auto: true, betting: 50, draw: 2, result: 12, botsAt: [5, 20], winDelayMs: 0, winStatus: 200 };
+    cfg = { auto: true, betting: 50, draw: 2, result: 12, botsAt: [5, 20], winDelayMs: 0, winStatus: 200, holdWin: false };
+    held = [];
     st = {
       round: 1, phase: 'betting', phaseEnds: Date.now() + cfg.betting * 1000, previous: [7, 20, 33, 46, 12],
       fixed: null, refuse: [], bets: [], roundBets: new Map(), wins: new Map(), winRequests: [], deletes: [],
@@ -193,7 +195,8 @@ module.exports = (ctx) => {
       if (cfg.winStatus !== 200) return res.json({ status: cfg.winStatus, message: 'failed', data: { Winamount: 0 } });
       res.json({ status: 200, message: 'success', data: { Winamount: st.wins.get(email) || 0 } });
     };
-    if (cfg.winDelayMs > 0) setTimeout(reply, cfg.winDelayMs);
+    if (cfg.holdWin) held.push(reply);
+    else if (cfg.winDelayMs > 0) setTimeout(reply, cfg.winDelayMs);
     else reply();
   });
   app.post('/user/DeletePreviousWinamount', (req, res) => {
@@ -216,7 +219,7 @@ module.exports = (ctx) => {
   // {auto, betting, draw, result, botsAt, gametimer, round, winDelayMs, winStatus}
   app.post('/andartest/config', (req, res) => {
     const b = req.body || {};
-    for (const k of ['betting', 'draw', 'result', 'botsAt', 'gametimer', 'winDelayMs', 'winStatus'])
+    for (const k of ['betting', 'draw', 'result', 'botsAt', 'gametimer', 'winDelayMs', 'winStatus', 'holdWin'])
       if (b[k] !== undefined) cfg[k] = b[k];
     if (b.round !== undefined) st.round = b.round;
     if (b.auto !== undefined) {
@@ -241,6 +244,13 @@ module.exports = (ctx) => {
   app.post('/andartest/bots', (req, res) => { botsData((req.body || {}).botsBets); ok(res); });
   app.post('/andartest/timeup', (req, res) => { timeUp(); ok(res); });
   app.post('/andartest/result', (req, res) => { result(); ok(res); });
+  // The win replies held back since holdWin was set, answered now.
+  app.post('/andartest/release', (req, res) => {
+    const now = held;
+    held = [];
+    now.forEach((reply) => reply());
+    ok(res, { released: now.length });
+  });
   app.post('/andartest/winamount', (req, res) => { winAmounts(); ok(res); });
   // A win waiting for a player, as a round they missed left it.
   app.post('/andartest/win', (req, res) => {
