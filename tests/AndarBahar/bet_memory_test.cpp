@@ -1,6 +1,7 @@
 // The table's own guards on the driven clock: repeat, the take's count-up, "OnWinAmount",
 // and a leave whose echo never comes.
 #include "AndarBahar/UI/AndarBahar_UiHandler.h"
+#include "AndarBahar/UI/AndarBaharLeftSideMenu.h"
 #include "Shared/savebinary.h"
 #include "tests/AndarBahar/offline_fixture.h"
 
@@ -99,6 +100,53 @@ TEST_F(OfflineTable, OnWinAmountSettlesAndClearsThePendingWin) {
   EXPECT_TRUE(results()->spinnow());
   tap_spot(Spots::Andar);  // betting goes on
   EXPECT_EQ(text("Text_Andar_bet"), "10");
+}
+
+// A spot takes a stake of exactly 10000 and refuses the chip past it, with no chip drawn.
+TEST_F(OfflineTable, SpotCapAndCancel) {
+  join(30);
+  ui()->stakes[static_cast<std::size_t>(Spots::A)] = 9990;
+  tap_spot(Spots::A);
+  EXPECT_EQ(text("Text_A_bet"), "10000");
+  EXPECT_EQ(chips()->ChipCount(), 1u);
+  tap_spot(Spots::A);
+  EXPECT_TRUE(ui()->limit);
+  EXPECT_EQ(text("Text_A_bet"), "10000");
+  EXPECT_EQ(text("BalanceText"), "4990");
+  EXPECT_EQ(chips()->ChipCount(), 1u);
+  EXPECT_TRUE(visible("CancelBetBtn"));
+  tap_spot(Spots::_7);  // after a refusal, the next chip is drawn again
+  EXPECT_EQ(chips()->ChipCount(), 2u);
+
+  // A bot's chip on the table goes with the player's when the bets are cancelled.
+  chips()->CreateChip({0, 0, 0}, Shared::Chip::Chip50, Spots::Bahar, 8);
+  ui()->CancelBet();
+  EXPECT_EQ(text("BalanceText"), "5000");  // the round's whole total back
+  EXPECT_EQ(text("Text_A_bet"), "");
+  EXPECT_FALSE(visible("CancelBetBtn"));
+  frames(60);
+  EXPECT_EQ(chips()->ChipCount(), 0u);
+  EXPECT_EQ(engine::world().find("Chip50"), nullptr);
+}
+
+TEST_F(OfflineTable, SideMenuSoundAndRules) {
+  auto* menu = find("SideMenu")->GetComponent<AndarBaharLeftSideMenu>();
+  EXPECT_FALSE(visible("SideMenu"));
+  menu->ShowPopup();
+  EXPECT_TRUE(visible("SideMenu"));
+  const struct {
+    const char* icon;
+    AndarBaharLeftSideMenu::Sound state;
+  } presses[] = {{"sound_on", AndarBaharLeftSideMenu::Sound::soundOn}, {"sound_off", AndarBaharLeftSideMenu::Sound::soundOff}};
+  for (const auto& p : presses) {
+    menu->soundBtn->click();
+    EXPECT_EQ(find("SoundIcon")->GetComponent<engine::Image>()->sprite(), p.icon);
+    EXPECT_EQ(menu->currentSoundState, p.state);
+  }
+  menu->rulesBtn->click();
+  EXPECT_TRUE(visible("RulesPanel"));
+  menu->rulesBackBtn->click();
+  EXPECT_FALSE(visible("RulesPanel"));
 }
 
 TEST_F(OfflineTable, LeaveWithoutAnEchoStillLeaves) {

@@ -23,11 +23,11 @@
 #include "engine/ui.h"
 #include "engine/world.h"
 #include "scenes/register_all.h"
-#include "tests/AndarBahar/table_fixture.h"
+#include "tests/AndarBahar/table_view.h"
 
 namespace andar_test {
 
-class OfflineTable : public ::testing::Test {
+class OfflineTable : public ::testing::Test, protected TableView {
  protected:
   void SetUp() override {
     engine::world().reset();
@@ -92,20 +92,6 @@ class OfflineTable : public ::testing::Test {
     frame();
   }
 
-  Ui* ui() { return Ui::Instance.get(); }
-  Results* results() { return Results::Instance.get(); }
-  Timer* timer() { return Timer::instance.get(); }
-  Chips* chips() { return Chips::Instance.get(); }
-  engine::GameObject* find(const std::string& name) { return engine::world().find(name, true); }
-  std::string text(const std::string& name) {
-    auto* o = find(name);
-    auto* t = o ? o->GetComponent<engine::Text>() : nullptr;
-    return t ? t->text() : "<no " + name + ">";
-  }
-  bool visible(const std::string& name) {
-    auto* o = find(name);
-    return o && o->activeInHierarchy();
-  }
   float stripe() { return find("YellowStripe")->GetComponent<engine::Image>()->fill_amount(); }
 
   engine::TempFolder data_;

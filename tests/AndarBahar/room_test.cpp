@@ -19,10 +19,7 @@ TEST_F(TableTest, RefusedBetsGiveTheBoardBack) {
       {"no reply at all", {{"silent", true}}, "PLEASE BET TO START GAME, MINIMUM BET = 10"},
   };
   for (const auto& c : cases) {
-    if (&c != &cases[0]) {
-      TearDown();
-      SetUp();
-    }
+    if (&c != &cases[0]) fresh();
     open_table(40);
     control("refuse", {{"replies", {c.reply}}});
     bet_and_confirm();
@@ -98,8 +95,7 @@ TEST_F(TableTest, LateWinReplyStillShowsAndTakes) {
 
 TEST_F(TableTest, BackLeavesThroughTheEcho) {
   open_table(40);
-  bet_and_confirm();
-  ASSERT_TRUE(run_until([&] { return text("WinText") == "Bet Placed Successfully"; }));
+  bet_accepted();
   tap("BackBtn");
   ASSERT_TRUE(server_got("onleaveRoom"));
   ASSERT_TRUE(run_until([&] { return scene() == "MainScene"; }));
@@ -111,6 +107,22 @@ TEST_F(TableTest, BackLeavesThroughTheEcho) {
   EXPECT_EQ(saved->A_binary, 100);
 }
 
+// The side menu's lobby button leaves at once, without "onleaveRoom": the room's handlers
+// go with the scene, so a later room event reaches nothing of the old table.
+TEST_F(TableTest, SideMenuLobbyLeavesNoHandlerBehind) {
+  open_table(40);
+  EXPECT_EQ(socket_->handler_count("OnWinNo"), 1u);
+  tap("MenuBtn");
+  tap("SideLobbyBtn");
+  ASSERT_TRUE(run_until([&] { return scene() == "MainScene"; }));
+  for (const char* event : {"OnWinNo", "OnCurrentTimer", "OnBetsPlaced", "OnTimerStart", "onleaveRoom", "disconnected"})
+    EXPECT_EQ(socket_->handler_count(event), 0u) << event;
+  control("result");
+  frames(10);
+  EXPECT_EQ(scene(), "MainScene");
+  EXPECT_EQ(sent_count("onleaveRoom"), 0);
+}
+
 // Paused with a confirmed bet: back in the same round the bet is shown as confirmed, in a
 // later one the player is thrown out.
 TEST_F(TableTest, PauseAndResume) {
@@ -118,13 +130,9 @@ TEST_F(TableTest, PauseAndResume) {
     bool later_round;
   } cases[] = {{false}, {true}};
   for (const auto& c : cases) {
-    if (&c != &cases[0]) {
-      TearDown();
-      SetUp();
-    }
+    if (&c != &cases[0]) fresh();
     open_table(40, 7);
-    bet_and_confirm();
-    ASSERT_TRUE(run_until([&] { return text("WinText") == "Bet Placed Successfully"; }));
+    bet_accepted();
     type("pause");
     frame();
     EXPECT_EQ(prefs().get_string("andarpaused"), "true");
@@ -164,13 +172,9 @@ TEST_F(TableTest, BetMemoryAcrossVisits) {
       {"a new login, same round", true, 7, false},
   };
   for (const auto& c : cases) {
-    if (&c != &cases[0]) {
-      TearDown();
-      SetUp();
-    }
+    if (&c != &cases[0]) fresh();
     open_table(40, 7);
-    bet_and_confirm();
-    ASSERT_TRUE(run_until([&] { return text("WinText") == "Bet Placed Successfully"; }));
+    bet_accepted();
     tap("BackBtn");
     ASSERT_TRUE(run_until([&] { return scene() == "MainScene"; })) << c.what;
     if (c.relogin) login_prefs(4900);

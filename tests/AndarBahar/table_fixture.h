@@ -33,36 +33,12 @@
 #include "Shared/last_round_holders.h"
 #include "net/socket_client.h"
 #include "scenes/register_all.h"
+#include "tests/AndarBahar/table_view.h"
 #include "tests/support/backend.h"
 
 namespace andar_test {
 
-inline constexpr const char* kDemoId = "1234567890";
-inline constexpr const char* kDemo = "VQ1234567890";
-
-using Ui = AndarBahar::UI::AndarBahar_UiHandler;
-using Results = AndarBahar::Gameplay::AndarBahar_RoundWinnerHandlercs;
-using Timer = AndarBahar::Gameplay::AndarBahar_Timer;
-using Chips = AndarBahar::Gameplay::AndarBahar_ChipController;
-
-// Back to a process that never saw a table: the in-memory holders outlive scenes.
-inline void forget_bet_memory() {
-  Andarwithin::deviceid.clear();
-  Andarwithin::confirmed = false;
-  Andarwithin::winamount = 0;
-  for (auto* f : {&Andarwithin::A, &Andarwithin::twob, &Andarwithin::threeb, &Andarwithin::fourb, &Andarwithin::fiveb,
-                  &Andarwithin::sixb, &Andarwithin::sevenb, &Andarwithin::eightb, &Andarwithin::nineb, &Andarwithin::tenb,
-                  &Andarwithin::jb, &Andarwithin::qb, &Andarwithin::kb, &Andarwithin::heartb, &Andarwithin::diamondb,
-                  &Andarwithin::spadeb, &Andarwithin::cloverb, &Andarwithin::redb, &Andarwithin::blackb,
-                  &Andarwithin::atosix, &Andarwithin::seven, &Andarwithin::eighttok, &Andarwithin::andar,
-                  &Andarwithin::bahar})
-    *f = 0;
-  AndarBaharlast::deviceid.clear();
-  AndarBaharlast::winamount = 0;
-  Ui::withinRound = -1;
-}
-
-class TableTest : public ::testing::Test {
+class TableTest : public ::testing::Test, protected TableView {
  protected:
   void SetUp() override {
     if (std::getenv("ANDAR_TEST_LOG")) engine::set_log_to_stderr(true);
@@ -181,29 +157,20 @@ class TableTest : public ::testing::Test {
     tap("Spot_A");
     tap("BetOkBtn");
   }
+  // The same, until the server has accepted it.
+  void bet_accepted() {
+    bet_and_confirm();
+    ASSERT_TRUE(run_until([&] { return text("WinText") == "Bet Placed Successfully"; }));
+  }
+  // A new world, link and console, for the next case of a table.
+  void fresh() {
+    TearDown();
+    SetUp();
+  }
   void tap(const std::string& name) {
     console_->run("tap " + name);
     frame();
   }
-
-  Ui* ui() { return Ui::Instance.get(); }
-  Results* results() { return Results::Instance.get(); }
-  Timer* timer() { return Timer::instance.get(); }
-  Chips* chips() { return Chips::Instance.get(); }
-  AndarBahar::ServerStuff::AndarBahar_ServerResponse* room() {
-    return AndarBahar::ServerStuff::AndarBahar_ServerResponse::Instance.get();
-  }
-  engine::GameObject* find(const std::string& name) { return engine::world().find(name, true); }
-  std::string text(const std::string& name) {
-    auto* o = find(name);
-    auto* t = o ? o->GetComponent<engine::Text>() : nullptr;
-    return t ? t->text() : "<no " + name + ">";
-  }
-  bool visible(const std::string& name) {
-    auto* o = find(name);
-    return o && o->activeInHierarchy();
-  }
-  std::string scene() { return engine::world().active_scene_name(); }
 
   engine::TempFolder data_;
   test_support::Backend backend_;

@@ -330,22 +330,29 @@ engine::Routine AndarBahar_RoundWinnerHandlercs::FlipCard(int cardno, engine::Ga
   engine::Weak<engine::GameObject> side(parent);
   if (auto* cards = AndarBahar_CardHandler::Instance.get()) co_await cards->Start_CharacterAnimation();
   parent = side.get();
-  if (!parent || !Card_andar) co_return;
-  engine::GameObject* card = engine::world().instantiate(Card_andar, parent);
+  engine::GameObject* card = parent ? PlaceCard(Card_andar, parent, cardno, 1.2f) : nullptr;
   if (!card) co_return;
-  const bool andarSide = parent == Target_andar.get();
-  card->set_name((andarSide ? "AndarCard" : "BaharCard") + std::to_string(parent->child_count()));
-  CardList_ToDelete.emplace_back(card);
+  card->set_name((parent == Target_andar.get() ? "AndarCard" : "BaharCard") + std::to_string(parent->child_count()));
   dealt_.push_back(cardno);
-  card->SetActive(true);
-  if (auto* base = Base_position.get()) card->set_world_position(base->world_position());
-  show_card(card, FaceOf(cardno), cardno);
-  engine::tween::move(card, parent->world_position(), 0.3s);
-  engine::tween::rotate(card, {0, 0, 0}, 0.15s);
-  engine::tween::scale(card, 1.2f, 0.1s);
   engine::Weak<engine::GameObject> dealtCard(card);
   co_await engine::wait(100ms);
   if (auto* c = dealtCard.get()) engine::tween::scale(c, 1.1f, 0.1s);
+}
+
+// A copy of the card template under a side, from the deck point to that side's place.
+engine::GameObject* AndarBahar_RoundWinnerHandlercs::PlaceCard(const engine::Prefab& make, engine::GameObject* parent,
+                                                               int card, float scale) {
+  if (!make) return nullptr;
+  engine::GameObject* obj = engine::world().instantiate(make, parent);
+  if (!obj) return nullptr;
+  CardList_ToDelete.emplace_back(obj);
+  obj->SetActive(true);
+  if (auto* base = Base_position.get()) obj->set_world_position(base->world_position());
+  show_card(obj, FaceOf(card), card);
+  engine::tween::move(obj, parent->world_position(), 0.3s);
+  engine::tween::rotate(obj, {0, 0, 0}, 0.15s);
+  engine::tween::scale(obj, scale, 0.1s);
+  return obj;
 }
 
 void AndarBahar_RoundWinnerHandlercs::Destroy_Cards() {
@@ -371,16 +378,8 @@ void AndarBahar_RoundWinnerHandlercs::Card_flip_courout(int i) { StartCoroutine(
 engine::Routine AndarBahar_RoundWinnerHandlercs::SimulatedCard(int card, bool andarSide, bool final) {
   if (auto* cards = AndarBahar_CardHandler::Instance.get()) co_await cards->Start_CharacterAnimation();
   engine::GameObject* parent = (andarSide ? Target_andar : Target_bahar).get();
-  const engine::Prefab& make = andarSide ? Card_andar : Card_bahar;
-  if (!parent || !make) co_return;
-  engine::GameObject* obj = engine::world().instantiate(make, parent);
+  engine::GameObject* obj = parent ? PlaceCard(andarSide ? Card_andar : Card_bahar, parent, card, 1.1f) : nullptr;
   if (!obj) co_return;
-  CardList_ToDelete.emplace_back(obj);
-  if (auto* base = Base_position.get()) obj->set_world_position(base->world_position());
-  show_card(obj, FaceOf(card), card);
-  engine::tween::move(obj, parent->world_position(), 0.3s);
-  engine::tween::rotate(obj, {0, 0, 0}, 0.15s);
-  engine::tween::scale(obj, 1.1f, 0.1s);
   engine::Weak<engine::GameObject> keep(obj);
   co_await engine::wait(100ms);
   if (auto* o = keep.get()) engine::tween::scale(o, 1.f, 0.1s);

@@ -122,6 +122,7 @@ class AndarBahar_RoundWinnerHandlercs : public engine::Component {
  private:
   void ShowStrip(const std::vector<int>& wins);
   std::string FaceOf(int card) const;
+  engine::GameObject* PlaceCard(const engine::Prefab& make, engine::GameObject* parent, int card, float scale);
   engine::Routine BlinkSide();
   engine::Routine AndharWin(int i);
   engine::Routine BaharWin(int i);

@@ -399,6 +399,14 @@ bool AndarBahar_UiHandler::PlaceRemembered(bool debit) {
     if (auto* w = WinText.get()) w->set_text("Insufficent balance");
     return false;
   }
+  ShowStakes(fields);
+  if (debit) balance -= static_cast<float>(Total_Bets);
+  UpdateUI();
+  return true;
+}
+
+// A holder's stakes onto the table: labels, an unrotated chip image on each staked spot.
+void AndarBahar_UiHandler::ShowStakes(const std::array<std::int32_t*, Utility::kSpotCount>& fields) {
   for (std::size_t i = 0; i < fields.size(); ++i) stakes[i] = *fields[i];
   auto* chips = Gameplay::AndarBahar_ChipController::Instance.get();
   for (Spots spot : kRestoreOrder) {
@@ -406,18 +414,13 @@ bool AndarBahar_UiHandler::PlaceRemembered(bool debit) {
     if (stakes[i] <= 0) continue;
     if (auto* t = Text_bet[i].get()) t->set_text(std::to_string(stakes[i]));
     engine::GameObject* parent = chips ? chips->GetChipParent(spot) : nullptr;
-    if (parent && chipimage) {
-      engine::GameObject* copy = engine::world().instantiate(chipimage, parent);
-      if (copy) {
-        copy->rect().euler = {};
-        cloned.emplace_back(copy);
-      }
+    if (!parent || !chipimage) continue;
+    if (engine::GameObject* copy = engine::world().instantiate(chipimage, parent)) {
+      copy->rect().euler = {};
+      cloned.emplace_back(copy);
     }
   }
   Total_Bets = std::accumulate(stakes.begin(), stakes.end(), 0);
-  if (debit) balance -= static_cast<float>(Total_Bets);
-  UpdateUI();
-  return true;
 }
 
 void AndarBahar_UiHandler::RestoreConfirmedRound(int round) {
@@ -439,19 +442,8 @@ void AndarBahar_UiHandler::RestoreConfirmedRound(int round) {
 }
 
 void AndarBahar_UiHandler::restore() {
-  const auto fields = last_fields();
-  for (std::size_t i = 0; i < fields.size(); ++i) stakes[i] = *fields[i];
+  ShowStakes(last_fields());
   engine::log_info("AA" + std::to_string(AndarBaharlast::A));
-  auto* chips = Gameplay::AndarBahar_ChipController::Instance.get();
-  for (Spots spot : kRestoreOrder) {
-    const auto i = static_cast<std::size_t>(spot);
-    if (stakes[i] <= 0) continue;
-    if (auto* t = Text_bet[i].get()) t->set_text(std::to_string(stakes[i]));
-    engine::GameObject* parent = chips ? chips->GetChipParent(spot) : nullptr;
-    if (parent && chipimage)
-      if (auto* copy = engine::world().instantiate(chipimage, parent)) cloned.emplace_back(copy);
-  }
-  Total_Bets = std::accumulate(stakes.begin(), stakes.end(), 0);
   if (!results() || !results()->started) balance -= static_cast<float>(Total_Bets);
 }
 

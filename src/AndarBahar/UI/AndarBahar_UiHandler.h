@@ -136,6 +136,7 @@ class AndarBahar_UiHandler : public engine::Component {
  private:
   void MarkActive();
   bool PlaceRemembered(bool debit);
+  void ShowStakes(const std::array<std::int32_t*, Utility::kSpotCount>& fields);
   void GiveBackUnconfirmed(const std::string& why, bool refund);
   void StopPendingReply();
   engine::Routine AwaitBetReply(std::uint64_t send);
