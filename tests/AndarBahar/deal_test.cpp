@@ -43,7 +43,8 @@ TEST_F(OfflineTable, WinningCardAndItsRankRing) {
   EXPECT_EQ(text("WinnerCard"), "6 of Clubs");
   ASSERT_TRUE(run_until([&] { return visible("Ring_6"); }, 10));
   for (std::size_t r = 0; r < 13; ++r) {
-    if (r != 5) EXPECT_FALSE(visible("Ring_" + std::string(AndarBahar::Utility::kSpotNames[r])));
+    if (r == 5) continue;
+    EXPECT_FALSE(visible("Ring_" + std::string(AndarBahar::Utility::kSpotNames[r])));
   }
   EXPECT_EQ(text("History0"), "2 of Hearts");
 }

@@ -24,7 +24,9 @@ TEST_F(TableTest, RefusedBetsGiveTheBoardBack) {
     control("refuse", {{"replies", {c.reply}}});
     bet_and_confirm();
     ASSERT_TRUE(server_got("OnBetsPlaced")) << c.what;
-    if (c.reply.contains("silent")) EXPECT_EQ(text("BalanceText"), "4900") << c.what;
+    if (c.reply.contains("silent")) {
+      EXPECT_EQ(text("BalanceText"), "4900") << c.what;
+    }
     // The silent case waits out the 3-s request time-out.
     ASSERT_TRUE(run_until([&] { return !ui()->isBetConfirmed; })) << c.what;
     EXPECT_EQ(text("BalanceText"), "5000") << c.what;

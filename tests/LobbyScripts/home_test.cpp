@@ -96,7 +96,12 @@ TEST_F(Home, GameButtonsLoadTheirScenesOnce) {
     frame();
     EXPECT_EQ(active(), c.scene);
     EXPECT_FALSE(engine::world().is_loaded("MainScene"));
-    click(engine::world().find(c.back) ? c.back : "CloseBtn");  // a built game's own way back
+    if (engine::world().find("SideLobbyBtn", true)) {  // a table whose back button awaits the room's echo
+      click("MenuBtn");
+      click("SideLobbyBtn");
+    } else {
+      click(engine::world().find(c.back) ? c.back : "CloseBtn");  // a built game's own way back
+    }
     ASSERT_TRUE(run_until([&] { return active() == "MainScene"; }, 0.2));
     frame();
     EXPECT_TRUE(widget<engine::Button>(c.button)->interactable());  // the lobby started afresh

@@ -52,14 +52,7 @@ void AndarBahar_ServerRequest::JoinGame() {
   username = UserDetail::playerId_Local();
 }
 
-void AndarBahar_ServerResponse::Start() {
-  Instance = this;
-  if (auto* unit = mainUnit.get()) {
-    timer = unit->GetComponent<Gameplay::AndarBahar_Timer>();
-    chipController = unit->GetComponent<Gameplay::AndarBahar_ChipController>();
-    botManager = unit->GetComponent<Gameplay::AndarBahar_BotsManager>();
-    cardHandler = unit->GetComponent<Gameplay::AndarBahar_CardHandler>();
-  }
+AndarBahar_ServerResponse::AndarBahar_ServerResponse() : RoomResponse(AndarBaharRoom()) {
   Handle("disconnected", [this](const std::string&) {
     if (auto* ui = uiHandler.get()) ui->BackButton();
   });
@@ -83,6 +76,16 @@ void AndarBahar_ServerResponse::Start() {
   Handle("OnBetsPlaced", [](const std::string& d) {
     if (auto* ui = UI::AndarBahar_UiHandler::Instance.get()) ui->SendBets_Response(d);
   });
+}
+
+void AndarBahar_ServerResponse::Start() {
+  Instance = this;
+  if (auto* unit = mainUnit.get()) {
+    timer = unit->GetComponent<Gameplay::AndarBahar_Timer>();
+    chipController = unit->GetComponent<Gameplay::AndarBahar_ChipController>();
+    botManager = unit->GetComponent<Gameplay::AndarBahar_BotsManager>();
+    cardHandler = unit->GetComponent<Gameplay::AndarBahar_CardHandler>();
+  }
   RoomResponse::Start();
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 #include <string>
 
+#include "AndarBahar/Utility/AndarBahar_Records.h"
 #include "Shared/GameRoomLink.h"
 #include "engine/json_record.h"
 #include "engine/weak.h"
@@ -21,6 +22,9 @@ class AndarBahar_CardHandler;
 namespace AndarBahar::ServerStuff {
 
 using AndarBahar_SocketHandler = Shared::RoomSocketHandler;
+
+// The room's "OnCurrentTimer" record: the seconds left, earlier results, the round.
+using CurrentTimer = ::InitialData;
 
 struct Info {
   std::string playerId;
@@ -43,7 +47,8 @@ class AndarBahar_ServerRequest : public Shared::RoomRequest {
 // table's back button does.
 class AndarBahar_ServerResponse : public Shared::RoomResponse {
  public:
-  AndarBahar_ServerResponse() : RoomResponse(AndarBaharRoom()) {}
+  // The table's receivers go in first, so a scene may set its own in their place.
+  AndarBahar_ServerResponse();
   static inline engine::Weak<AndarBahar_ServerResponse> Instance;
   engine::Weak<Shared::RoomRequest>& ABserverRequest = serverRequest;  // set in the scene
   engine::Weak<engine::GameObject> mainUnit;  // carries the clock, chips, bots and cards
