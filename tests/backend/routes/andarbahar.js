@@ -188,7 +188,9 @@ module.exports = (ctx) => {
   });
 
   // ---- HTTP: the player's win and its collection (form playerId, game_id)
-  app.post('/user/Winamount', (req, res) => {
+  // Only Andar Bahar's (game_id 3); the other games' routes answer theirs.
+  app.post('/user/Winamount', (req, res, next) => {
+    if (String((req.body || {}).game_id) !== '3') return next();
     const email = String((req.body || {}).playerId || '');
     st.winRequests.push(email);
     const reply = () => {
@@ -199,7 +201,8 @@ module.exports = (ctx) => {
     else if (cfg.winDelayMs > 0) setTimeout(reply, cfg.winDelayMs);
     else reply();
   });
-  app.post('/user/DeletePreviousWinamount', (req, res) => {
+  app.post('/user/DeletePreviousWinamount', (req, res, next) => {
+    if (String((req.body || {}).game_id) !== '3') return next();
     const email = String((req.body || {}).playerId || '');
     const win = st.wins.get(email) || 0;
     const a = account(email);
