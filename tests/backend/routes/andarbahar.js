@@ -160,6 +160,7 @@ module.exports = (ctx) => {
       socket.emit('OnCurrentTimer', { gametimer, previous_Wins: st.previous, RoundCount: st.round });
     });
     socket.on('OnBetsPlaced', (data) => {
+      if (!playerOf(socket)) return;  // another game's room answers its own bets
       const bet = typeof data === 'string' ? JSON.parse(data) : data || {};
       const email = String(bet.playerId || '');
       const a = account(email);
