@@ -22,6 +22,7 @@ void build_fun_target_scene(engine::Scene& scene);  // "Fun Target"
 void build_roulette_scene(engine::Scene& scene);  // "New_RouletteGame"
 void build_dragon_scene(engine::Scene& scene);  // "DragonScene"
 void build_andar_bahar_scene(engine::Scene& scene);  // "AndarBahar 1"
+void build_triple_fun_scene(engine::Scene& scene);  // "TripleFun2"
 
 // The games' scene names the lobby loads. "Dorovoz" and "Rirad" are not among them: no
 // scene of that name exists.

@@ -19,6 +19,7 @@ void register_all() {
   w.register_scene("New_RouletteGame", build_roulette_scene);
   w.register_scene("DragonScene", build_dragon_scene);
   w.register_scene("AndarBahar 1", build_andar_bahar_scene);
+  w.register_scene("TripleFun2", build_triple_fun_scene);
   for (std::string_view name : kGameScenes)
     if (!w.has_scene(name)) w.register_scene(std::string(name), build_game_placeholder);
 }

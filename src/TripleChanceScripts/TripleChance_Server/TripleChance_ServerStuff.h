@@ -40,7 +40,7 @@ class TripleChance_ServerRequest : public Shared::RoomRequest {
 
 class TripleChance_ServerResponse : public Shared::RoomResponse {
  public:
-  TripleChance_ServerResponse() : RoomResponse(TripleChanceRoom()) {}
+  TripleChance_ServerResponse();  // the room's receivers; a scene may replace them before Start
   static inline engine::Weak<TripleChance_ServerResponse> instance;
   static inline bool TimerStart = false;  // set at every "OnTimerStart"
   bool fromtriplecurrent = false;         // set with on_current
@@ -48,6 +48,9 @@ class TripleChance_ServerResponse : public Shared::RoomResponse {
   engine::Weak<engine::Text> roundcount;  // shows the round; set in the scene
 
   void Start() override;
+
+  // The first "OnCurrentTimer" of the visit: throw-out check, restore, countdown, histories.
+  void FirstSync(const std::string& data);
 
  protected:
   void OnRoomEvent(const Shared::RoomEvent& event, const std::string& data) override;

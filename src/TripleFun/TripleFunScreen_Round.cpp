@@ -1,0 +1,508 @@
+// The round clock of the screen: countdown and its marks, the reply to sent bets, the round
+// end and spin, the winning spots' blink, the win request and the take.
+#include <chrono>
+#include <cmath>
+
+#include "Shared/AppSettings.h"
+#include "Shared/GetObjectOfType.h"
+#include "Shared/WebRequest.h"
+#include "Shared/SendBet_Res.h"
+#include "TripleChanceScripts/TripleChance_Server/Events.h"
+#include "TripleChanceScripts/TripleChance_Server/TripleChance_ServerStuff.h"
+#include "TripleFun/TripleFunScreen.h"
+#include "TripleFun/TripleFunWheel.h"
+#include "TripleFun/UiAnimation.h"
+#include "engine/log.h"
+#include "engine/prefs.h"
+#include "engine/world.h"
+#include "last_round_holders.h"
+#include "net/socket_client.h"
+
+namespace TripleChance::GamePlay {
+namespace {
+
+using namespace std::chrono_literals;
+
+engine::Preferences& prefs() { return engine::Preferences::instance(); }
+
+std::string two_decimals(float v) {
+  char buf[48];
+  std::snprintf(buf, sizeof buf, "%.2f", static_cast<double>(v));
+  return buf;
+}
+
+std::vector<int> last_five(std::vector<int> v) {
+  while (v.size() > 5) v.erase(v.begin());
+  return v;
+}
+
+constexpr const char* kGameId = "6";
+
+}  // namespace
+
+UiAnimation* TripleFunScreen::ui() const {
+  auto* obj = UiAnimation_Obj.get();
+  return obj ? obj->GetComponent<UiAnimation>() : nullptr;
+}
+
+void TripleFunScreen::RestartRoutine(engine::RoutineId& id, engine::Routine r) {
+  if (id) StopCoroutine(id);
+  id = StartCoroutine(std::move(r));
+}
+
+bool TripleFunScreen::countdownRunning() const { return countdown_ != 0; }
+
+void TripleFunScreen::Update() {
+  // A send whose reply never comes gives its stakes back.
+  if (replyDeadline_ >= 0 && engine::Time::time >= replyDeadline_) GiveBackSentBets("no reply to the bets");
+}
+
+// ---------------------------------------------------------------------------------------
+// Round start and countdown
+
+void TripleFunScreen::OnTimerStart(const std::string& payload) {
+  const auto timer = Shared::GetObjectOfType<TimerClass>(payload);
+  if (!timer) return;
+  // The pause and the confirmation held for the room belong to an earlier round now.
+  if (prefs().get_string("triplepaused") == "true") prefs().set_string("triplepaused", "false");
+  Triplewithin::tripleconfirmed = false;
+  timer_CountDown = timer->result;
+  StartTimer(timer->result);
+  isBetConfirmed = false;
+  // A round that opens with 10 s or less is closed already: its cut-off has passed.
+  canPlaceBet = timer->result > 10;
+  SetInteractable(closebtn, true);
+  PrevBet();
+}
+
+void TripleFunScreen::StartTimer(int secondsLeft) { RestartRoutine(countdown_, Timer(secondsLeft)); }
+
+void TripleFunScreen::TenSecondMark(bool countIdle) {
+  canPlaceBet = false;
+  added = true;
+  if (isBetConfirmed) return;
+  if (spinnow()) {
+    if (totalBets > 0 && !boardSent_) {
+      SendBets();
+      // Sent is confirmed: it is stored on leaving and pausing, and OK cannot send it again.
+      isBetConfirmed = boardSent_;
+    }
+    StopBetokBlink();
+    StopPrevAnim();
+  }
+  // A pending win blocks every chip, so such a round does not count as idle.
+  if (countIdle && totalBets < 1 && spinnow()) {
+    ++countrounds;
+    if (countrounds == 3) throwout();
+  }
+}
+
+engine::Routine TripleFunScreen::Timer(int counter) {
+  isTimeUp = false;
+  const int win = WinTextValue();
+  if (win == 0) SetInteractable(Repeatbtn, true);
+  else if (win > 0) {
+    SetInteractable(TakeBtn, true);
+    SetInteractable(Repeatbtn, false);
+  }
+  if (counter <= 9) SetInteractable(Repeatbtn, false);
+  if (counter < 10) {
+    // Joined after the cut-off: close the board as the mark would, without an idle count.
+    SetTablesOnTop(false, false);
+    TenSecondMark(false);
+  }
+  while (counter > 0) {
+    minutes = counter / 60;
+    seconds = counter % 60;
+    if (auto* t = timerTxt.get()) t->set_text("0" + std::to_string(minutes) + " : " + std::to_string(seconds));
+    if (auto* a = timer_AudioSource.get()) a->Play();
+    currentTime = counter;
+    if (counter == 10) {
+      SetTablesOnTop(false, false);
+      if (_tripletable_zoomout) TripleZoomOut_table();
+      if (_doubletable_zoomInOut) DoubleZoomOut_table();
+    }
+    if (counter == 2) {
+      SetTablesOnTop(false, false);
+      if (_tripletable_zoomout) TripleZoomOut_table();
+      if (_doubletable_zoomInOut) DoubleZoomOut_table();
+      SetInteractable(closebtn, false);
+    }
+    if (counter == 10) {
+      TenSecondMark(true);
+      for (auto& f : FillerList) Show(f, false);
+    }
+    co_await engine::wait(1s);
+    --counter;
+  }
+  currentTime = 0;
+  if (auto* t = timerTxt.get()) t->set_text("0");
+  countdown_ = 0;
+}
+
+void TripleFunScreen::setprevious(std::vector<int> s, std::vector<int> d, std::vector<int> t) {
+  s = last_five(std::move(s));
+  d = last_five(std::move(d));
+  t = last_five(std::move(t));
+  PreviousWin_doubleLocal.insert(PreviousWin_doubleLocal.end(), d.begin(), d.end());
+  PreviousWin_singleLocal.insert(PreviousWin_singleLocal.end(), s.begin(), s.end());
+  PreviousWin_tripleLocal.insert(PreviousWin_tripleLocal.end(), t.begin(), t.end());
+  auto* w = wheel.get();
+  if (!w) return;
+  w->PreviousWin_Single.insert(w->PreviousWin_Single.end(), PreviousWin_singleLocal.begin(),
+                               PreviousWin_singleLocal.end());
+  w->PreviousWin_Double.insert(w->PreviousWin_Double.end(), PreviousWin_doubleLocal.begin(),
+                               PreviousWin_doubleLocal.end());
+  w->PreviousWin_Triple.insert(w->PreviousWin_Triple.end(), PreviousWin_tripleLocal.begin(),
+                               PreviousWin_tripleLocal.end());
+  // The rows show five slots; a list that grew past them keeps its newest five.
+  w->PreviousWin_Single = last_five(w->PreviousWin_Single);
+  w->PreviousWin_Double = last_five(w->PreviousWin_Double);
+  w->PreviousWin_Triple = last_five(w->PreviousWin_Triple);
+  w->SetLastFive();
+  if (PreviousWin_tripleLocal.empty()) return;
+  const int a = PreviousWin_tripleLocal.back();
+  w->setinitialrotation(a % 10, (a / 10) % 10, (a / 100) % 10);
+}
+
+// ---------------------------------------------------------------------------------------
+// Confirming and the reply
+
+void TripleFunScreen::OnBetsOk() {
+  if (isTimeUp) return ShowMessage("Time UP");
+  if (!spinnow()) return ShowMessage("Please Collect the Winning Amount first");
+  if (isBetConfirmed && boardSent_) return;
+  ShowMessage("Bets have been placed");
+  SetInteractable(betOkBtn, false);
+  isBetConfirmed = true;
+  SendBets();
+  betadded = false;
+  UpdateUi();
+}
+
+void TripleFunScreen::SendBets_Response(const std::string& payload) {
+  const auto reply = Shared::GetObjectOfType<SendBet_Res>(payload);
+  if (!reply) return;
+  if (reply->status == 200 || reply->status == 400) {
+    replyDeadline_ = -1;
+    sentTotal_ = 0;
+    if (reply->data) balance = reply->data->balance;
+    if (reply->status == 200)
+      if (auto* t = balanceTxt.get()) t->set_text(two_decimals(balance));
+    return;
+  }
+  engine::log_info("none of the above");
+  GiveBackSentBets(reply->message.empty() ? "Bets were not accepted" : reply->message);
+}
+
+void TripleFunScreen::GiveBackSentBets(const std::string& why) {
+  replyDeadline_ = -1;
+  if (sentTotal_ <= 0) return;
+  engine::log_info("bets given back (" + why + "): " + std::to_string(sentTotal_));
+  balance += static_cast<float>(sentTotal_);
+  sentTotal_ = 0;
+  ClearStakes();
+  isBetConfirmed = false;
+  SetInteractable(betOkBtn, true);
+  ShowMessage("Bets were not accepted");
+  UpdateUi();
+}
+
+// ---------------------------------------------------------------------------------------
+// Round end, spin and result
+
+engine::Routine TripleFunScreen::OnRoundEnd(std::string payload) {
+  if (!spinnow()) co_return;
+  if (currentTime != 0) co_await engine::wait_until([this] { return currentTime == 0; });
+  if (auto* a = timer_AudioSource.get()) a->Stop();
+  SetTablesOnTop(false, false);
+  _playblinkAnim = true;
+  const auto nos = Shared::GetObjectOfType<DiceWinNos>(payload);
+  if (!nos) co_return;
+  single = nos->winSingleNo;
+  double_ = nos->winDoubleNo;
+  triple = nos->winTripleNo;
+  StartCoroutine(triplewinresponse());
+  if (winnerAmount > 0) RestartRoutine(takeBlink_, TakeBlinkAnim());
+  SetInteractable(Repeatbtn, false);
+  added = false;
+  if (auto* w = wheel.get()) {
+    w->PreviousWin_Single = last_five(nos->previousWins);
+    w->PreviousWin_Double = last_five(nos->previousWinsDouble);
+    w->PreviousWin_Triple = last_five(nos->previousWinsTriple);
+  }
+  repeatclear();
+  if (auto* t = WinNo_txt.get()) t->gameObject()->SetActive(false);
+  Show(Wheel_shadowPanel, true);
+  for (auto& f : FillerList) {
+    if (auto* obj = f.get()) {
+      if (auto* anim = obj->GetComponent<engine::Animator>()) anim->set_enabled(false);
+      obj->SetActive(false);
+    }
+  }
+  if (auto* w = Wheel.get())
+    if (auto* anim = w->GetComponent<engine::Animator>()) anim->Play("TripleFun_ZoomIn");
+  if (auto* u = ui()) {
+    u->_playWheel_rotation = true;
+    u->_wheelAnim = true;
+    u->StartCoroutine(u->Start_WheelRotation());
+  }
+  StartCoroutine(SPinStart());
+  previous_round_single = Single_Bets_Container;
+  previous_round_double = Double_Bets_Container;
+  previous_round_triplekey.insert(previous_round_triplekey.end(), triplekeys.begin(), triplekeys.end());
+  previous_round_triplevalue.insert(previous_round_triplevalue.end(), triplevalue.begin(), triplevalue.end());
+  resetPending_ = true;
+  if (auto* w = wheel.get(); w && !spinListening_) {
+    spinListening_ = true;
+    spinListener_ = w->OnSpinComplete.AddListener([this] { mySpinComplete(); });
+  }
+}
+
+engine::Routine TripleFunScreen::SPinStart() {
+  co_await engine::wait(0.3s);
+  if (auto* a = spin_AudioSource.get()) a->Play();
+  if (auto* w = wheel.get()) w->Spin(single, double_, triple);
+  co_await engine::wait(0.5s);
+}
+
+void TripleFunScreen::mySpinComplete() {
+  if (auto* t = winTxt.get()) t->set_text(std::to_string(winnerAmount));
+  if (auto* w = wheel.get()) w->OnSpinComplete.disconnect(spinListener_);
+  spinListening_ = false;
+}
+
+void TripleFunScreen::SetSpotImage(engine::Button* b, bool on) {
+  if (!b) return;
+  if (auto* img = b->image()) img->set_enabled(on);
+}
+
+engine::Routine TripleFunScreen::WinAnimation(int d, int s, int t) {
+  auto spots = [this, d, s, t](bool on) {
+    if (d >= 0 && d < int(doubleGridBtns.size())) SetSpotImage(doubleGridBtns[d].get(), on);
+    if (s >= 0 && s < int(singleGridBtns.size())) SetSpotImage(singleGridBtns[s].get(), on);
+    SetSpotImage(TripleCellButton(t), on);
+  };
+  for (int cycle = 0; cycle < 5; ++cycle) {
+    if (d >= 0 && d < int(doubleGridBtns.size())) SetSpotImage(doubleGridBtns[d].get(), true);
+    if (s >= 0 && s < int(singleGridBtns.size())) SetSpotImage(singleGridBtns[s].get(), true);
+    changetriple(t);
+    SetSpotImage(TripleCellButton(t), true);
+    co_await engine::wait(0.5s);
+    spots(false);
+    co_await engine::wait(0.5s);
+  }
+  if (auto* txt = winTxt.get()) txt->set_text(std::to_string(winnerAmount));
+  RestartRoutine(justBlink_, justblink(d, s, t));
+  UpdateUi();
+}
+
+engine::Routine TripleFunScreen::justblink(int d, int s, int t) {
+  auto spots = [this, d, s, t](bool on) {
+    if (d >= 0 && d < int(doubleGridBtns.size())) SetSpotImage(doubleGridBtns[d].get(), on);
+    if (s >= 0 && s < int(singleGridBtns.size())) SetSpotImage(singleGridBtns[s].get(), on);
+    SetSpotImage(TripleCellButton(t), on);
+  };
+  for (;;) {
+    for (int cycle = 0; cycle < 5; ++cycle) {
+      spots(true);
+      co_await engine::wait(0.5s);
+      spots(false);
+      co_await engine::wait(0.5s);
+    }
+    spots(true);
+    if (spinnow() && added) break;
+  }
+  justBlink_ = 0;
+}
+
+void TripleFunScreen::changetriple(int t) {
+  if (t < 0 || t > 999) return;
+  // Only the ended round's board is cleared: chips placed after it belong to the next round.
+  if (WinTextValue() == 0 && resetPending_) ResetAllBets();
+  BetsBtn((t / 100) * 100);
+}
+
+// ---------------------------------------------------------------------------------------
+// Win and take
+
+engine::Routine TripleFunScreen::triplewinresponse() {
+  auto request = Shared::WebRequest::PostGameForm("Winamount", kGameId);
+  const net::HttpResult& result = co_await request;
+  const bool first = std::exchange(firstWinReply_, false);
+  const auto reply = Shared::WebRequest::ReadReply<winneramount>(result, "Winamount");
+  // Whatever the join's win request says, later restores are debited again.
+  auto done = [this, first] {
+    if (first) started = false;
+  };
+  if (!reply) {
+    done();
+    co_return;
+  }
+  engine::log_info(result.body);
+  if (reply->status != 200) {
+    engine::log_error("User not found Error " + reply->message);
+    done();
+    co_return;
+  }
+  const int amount = reply->data ? reply->data->Winamount : 0;
+  winnerAmount = amount;
+  winround = balance + static_cast<float>(amount);
+  if (started) {
+    if (auto* t = winTxt.get()) t->set_text(std::to_string(amount));
+    if (amount > 0) restore();
+    started = false;
+  }
+  done();
+}
+
+void TripleFunScreen::SendTakeAmountRequest() {
+  if (spinnow() || takeInFlight_) return;
+  StopTakeBlink();
+  SetInteractable(TakeBtn, false);
+  takeInFlight_ = true;
+  StartCoroutine(emptytriplewinresponse());
+}
+
+// The win is the player's only once the server has cleared it: credit after that answer.
+engine::Routine TripleFunScreen::emptytriplewinresponse() {
+  auto request = Shared::WebRequest::PostGameForm("DeletePreviousWinamount", kGameId);
+  const net::HttpResult& result = co_await request;
+  takeInFlight_ = false;
+  const auto reply = Shared::WebRequest::ReadReply<winclear>(result, "DeletePreviousWinamount");
+  if (!reply || reply->status != 200) {
+    if (reply) engine::log_error("DeletePreviousWinamount refused: " + reply->message);
+    ShowMessage("Please try again");
+    SetInteractable(TakeBtn, true);
+    _playblinkAnim = true;
+    RestartRoutine(takeBlink_, TakeBlinkAnim());
+    co_return;
+  }
+  engine::log_info("The data has been deleted from the database");
+  if (auto* b = Repeatbtn.get()) {
+    b->gameObject()->SetActive(true);
+    b->set_interactable(true);
+  }
+  const float from = balance;
+  balance += static_cast<float>(winnerAmount);
+  const float to = balance;
+  Take_Bet take;
+  take.playerId = "VQ" + prefs().get_string("email");
+  take.winpoint = winnerAmount;
+  ResetAllBets();
+  changetriple(triple);
+  StartCoroutine(coinparcel(from, to));
+}
+
+engine::Routine TripleFunScreen::coinparcel(float from, float to) {
+  float shown = from;
+  double elapsed = 0;
+  for (;;) {
+    const int step = static_cast<int>(std::nearbyint(0.1f * static_cast<float>(winnerAmount)));
+    winnerAmount -= step;
+    shown += static_cast<float>(step);
+    if (auto* t = balanceTxt.get()) t->set_text(two_decimals(shown));
+    if (auto* t = winTxt.get()) t->set_text(std::to_string(winnerAmount));
+    elapsed += engine::Time::deltaTime;
+    // The last few points go at once (a step of 10 % rounds to nothing below 5), and a long
+    // count ends on the credited balance: the win is taken whole, once.
+    if (winnerAmount <= 5 || elapsed >= 4.0) {
+      winnerAmount = 0;
+      balance = to;
+      if (auto* t = balanceTxt.get()) t->set_text(two_decimals(balance));
+      if (auto* t = winTxt.get()) t->set_text("0");
+      co_return;
+    }
+    co_await engine::next_frame();
+  }
+}
+
+// ---------------------------------------------------------------------------------------
+// Blinks
+
+engine::Routine TripleFunScreen::TakeBlinkAnim() {
+  while (_playblinkAnim) {
+    if (auto* b = TakeBtn.get()) b->gameObject()->SetActive(true);
+    Show(Takepink, false);
+    co_await engine::wait(0.5s);
+    if (auto* b = TakeBtn.get()) b->gameObject()->SetActive(false);
+    Show(Takepink, true);
+    co_await engine::wait(0.5s);
+  }
+  takeBlink_ = 0;
+}
+
+engine::Routine TripleFunScreen::BetBlinkAnim() {
+  while (betadded) {
+    if (auto* b = betOkBtn.get()) b->gameObject()->SetActive(true);
+    Show(betokpink, false);
+    co_await engine::wait(0.5s);
+    if (auto* b = betOkBtn.get()) b->gameObject()->SetActive(false);
+    Show(betokpink, true);
+    co_await engine::wait(0.5s);
+  }
+  betBlink_ = 0;
+}
+
+engine::Routine TripleFunScreen::PrevBetAnim() {
+  while (repeated) {
+    Show(prevbet, true);
+    Show(prevbetpink, false);
+    co_await engine::wait(0.5s);
+    Show(prevbet, false);
+    Show(prevbetpink, true);
+    co_await engine::wait(0.5s);
+  }
+  prevBlink_ = 0;
+}
+
+void TripleFunScreen::StopTakeBlink() {
+  _playblinkAnim = false;
+  if (auto* b = TakeBtn.get()) b->gameObject()->SetActive(true);
+  Show(Takepink, false);
+}
+
+void TripleFunScreen::StopBetokBlink() { betadded = false; }
+
+void TripleFunScreen::StopPrevAnim() {
+  repeated = false;
+  Show(prevbet, false);
+  Show(prevbetpink, false);
+  if (auto* b = betOkBtn.get()) b->gameObject()->SetActive(true);
+  Invoke([this] { Show(prevbetpink, false); }, 0.5s);
+}
+
+void TripleFunScreen::PrevBet() {
+  if (auto* b = betOkBtn.get()) b->gameObject()->SetActive(false);
+  repeated = true;
+  RestartRoutine(prevBlink_, PrevBetAnim());
+}
+
+// ---------------------------------------------------------------------------------------
+// Throw-out and wheel zoom
+
+void TripleFunScreen::throwout() {
+  auto& p = prefs();
+  p.delete_all();
+  auto* request = ServerStuff::TripleChance_ServerRequest::intance.get();
+  if (request && request->socket) request->socket->emit(Utility::Events::onleaveRoom);
+  else engine::log_error("onleaveRoom not sent: no room link");
+  p.set_int("tthrownout", 1);
+  p.save();
+}
+
+void TripleFunScreen::zoomon() {
+  SetInteractable(wheelZoomON, false);
+  SetInteractable(WheelZoomOff, true);
+  if (auto* w = Wheel.get())
+    if (auto* anim = w->GetComponent<engine::Animator>()) anim->set_enabled(true);
+}
+
+void TripleFunScreen::zoomoff() {
+  SetInteractable(wheelZoomON, true);
+  SetInteractable(WheelZoomOff, false);
+  if (auto* w = Wheel.get())
+    if (auto* anim = w->GetComponent<engine::Animator>()) anim->set_enabled(false);
+}
+
+}  // namespace TripleChance::GamePlay

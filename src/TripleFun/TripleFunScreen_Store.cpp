@@ -1,0 +1,216 @@
+// The screen's kept rounds: the board copied into the two holders and the save file, Repeat,
+// the return to the room, pause, resume and quit.
+#include <algorithm>
+#include <map>
+#include <numeric>
+
+#include "Shared/WebRequest.h"
+#include "TripleChanceScripts/TripleChance_Server/Events.h"
+#include "TripleChanceScripts/TripleChance_Server/TripleChance_ServerStuff.h"
+#include "TripleFun/TripleFunScreen.h"
+#include "TripleFun/TripleFunWheel.h"
+#include "engine/log.h"
+#include "engine/prefs.h"
+#include "last_round_holders.h"
+#include "net/socket_client.h"
+#include "savebinary.h"
+
+namespace TripleChance::GamePlay {
+namespace {
+
+engine::Preferences& prefs() { return engine::Preferences::instance(); }
+
+int current_round() {
+  auto* link = ServerStuff::TripleChance_ServerResponse::instance.get();
+  return link ? link->tripleround : 0;
+}
+
+}  // namespace
+
+void TripleFunScreen::clearstore() {
+  Triplelast::singlebet.fill(0);
+  Triplelast::doublebet.fill(0);
+  Triplelast::triplebet.clear();
+  Triplelast::tripleval.clear();
+}
+
+void TripleFunScreen::store() {
+  clearstore();
+  Triplelast::playerid = prefs().get_string("email");
+  Triplelast::singlebet = Single_Bets_Container;
+  Triplelast::doublebet = Double_Bets_Container;
+  Triplelast::triplebet.insert(Triplelast::triplebet.end(), triplekeys.begin(), triplekeys.end());
+  Triplelast::tripleval.insert(Triplelast::tripleval.end(), triplevalue.begin(), triplevalue.end());
+  savebinary::savefunctiontriple();
+}
+
+void TripleFunScreen::storewithin() {
+  Triplewithin::winamount = WinTextValue();
+  Triplewithin::tripleconfirmed = isBetConfirmed;
+  Triplewithin::Roundcount = current_round();
+  Triplewithin::singlebet = Single_Bets_Container;
+  Triplewithin::doublebet = Double_Bets_Container;
+  Triplewithin::triplebet.assign(triplekeys.begin(), triplekeys.end());
+  Triplewithin::tripleval.assign(triplevalue.begin(), triplevalue.end());
+}
+
+void TripleFunScreen::repeatclear() {
+  previous_round_single.fill(0);
+  previous_round_double.fill(0);
+  previous_round_triplekey.clear();
+  previous_round_triplevalue.clear();
+}
+
+void TripleFunScreen::restore() {
+  repeatclear();
+  previous_round_single = Triplelast::singlebet;
+  previous_round_double = Triplelast::doublebet;
+  const std::size_t n = std::min(Triplelast::triplebet.size(), Triplelast::tripleval.size());
+  for (std::size_t i = 0; i < n; ++i) {
+    if (Triplelast::tripleval[i] <= 0) continue;
+    previous_round_triplekey.push_back(Triplelast::triplebet[i]);
+    previous_round_triplevalue.push_back(Triplelast::tripleval[i]);
+  }
+  showui();
+}
+
+void TripleFunScreen::restorewithin() {
+  previous_round_single = Triplewithin::singlebet;
+  previous_round_double = Triplewithin::doublebet;
+  const std::size_t n = std::min(Triplewithin::triplebet.size(), Triplewithin::tripleval.size());
+  for (std::size_t i = 0; i < n; ++i) {
+    if (Triplewithin::tripleval[i] <= 0) continue;
+    previous_round_triplekey.push_back(Triplewithin::triplebet[i]);
+    previous_round_triplevalue.push_back(Triplewithin::tripleval[i]);
+  }
+  showui();
+}
+
+void TripleFunScreen::showui() {
+  std::map<int, int> lastOfCell;
+  const std::size_t n = std::min(previous_round_triplekey.size(), previous_round_triplevalue.size());
+  for (std::size_t i = 0; i < n; ++i) lastOfCell[previous_round_triplekey[i]] = previous_round_triplevalue[i];
+  long long saved = std::accumulate(previous_round_single.begin(), previous_round_single.end(), 0LL) +
+                    std::accumulate(previous_round_double.begin(), previous_round_double.end(), 0LL);
+  for (const auto& [cell, v] : lastOfCell) saved += v;
+  if (static_cast<double>(balance) > static_cast<double>(saved)) {
+    Single_Bets_Container = previous_round_single;
+    Double_Bets_Container = previous_round_double;
+    for (std::size_t i = 0; i < n; ++i) {
+      const int cell = previous_round_triplekey[i];
+      if (cell < 0 || cell > 999) continue;
+      TripleBets[cell] = previous_round_triplevalue[i];
+      Triple_Bets_Container[cell] = previous_round_triplevalue[i];
+      triplekeys.push_back(cell);
+      triplevalue.push_back(previous_round_triplevalue[i]);
+    }
+    long long sum = std::accumulate(Single_Bets_Container.begin(), Single_Bets_Container.end(), 0LL) +
+                    std::accumulate(Double_Bets_Container.begin(), Double_Bets_Container.end(), 0LL);
+    for (const auto& [cell, v] : TripleBets) sum += v;
+    totalBets = static_cast<int>(sum);
+    if (!started) balance -= static_cast<float>(totalBets);
+    // Shown again without a debit: these stakes are the server's, never refunded.
+    else if (totalBets > 0) boardSent_ = true;
+  }
+  UpdateUi();
+}
+
+void TripleFunScreen::Repeatbetts() {
+  if (boardSent_) {
+    engine::log_info("repeat: the board's bets were sent; nothing placed");
+    return;
+  }
+  // Repeat replaces what the board holds: those stakes go back first, so none is paid twice.
+  if (totalBets > 0) clearbets();
+  restore();
+  SetInteractable(Repeatbtn, false);
+  StopPrevAnim();
+}
+
+void TripleFunScreen::repeatassign() {
+  previous_round_single = Single_Bets_Container;
+  previous_round_double = Double_Bets_Container;
+  previous_round_triplekey.insert(previous_round_triplekey.end(), triplekeys.begin(), triplekeys.end());
+  previous_round_triplevalue.insert(previous_round_triplevalue.end(), triplevalue.begin(), triplevalue.end());
+}
+
+void TripleFunScreen::triplerestoration(int roundCount) {
+  started = true;
+  firstWinReply_ = true;
+  StartCoroutine(triplewinresponse());
+  if (auto* w = wheel.get()) w->SetLastFive();
+  const bool paused = prefs().get_string("triplepaused") == "true";
+  // Held bets come back only into the round they were confirmed in; any other round opens.
+  if ((paused || Triplewithin::tripleconfirmed) && roundCount == Triplewithin::Roundcount) {
+    restorewithin();
+    isBetConfirmed = true;
+    canPlaceBet = false;
+    SetInteractable(betOkBtn, false);
+  } else {
+    isBetConfirmed = false;
+    canPlaceBet = true;
+    SetInteractable(betOkBtn, true);
+  }
+  // Both marks have served: a later visit neither throws out nor closes a round for them.
+  Triplewithin::tripleconfirmed = false;
+  if (paused) prefs().set_string("triplepaused", "false");
+}
+
+void TripleFunScreen::leavetheroom() {
+  auto* link = ServerStuff::TripleChance_ServerResponse::instance.get();
+  if (link && link->socket) link->socket->emit(Utility::Events::onleaveRoom);
+  else engine::log_error("onleaveRoom not sent: no room link");
+}
+
+// No code path starts it: the held bets come back from the in-memory holder.
+engine::Routine TripleFunScreen::previousserverdata() {
+  auto request = Shared::WebRequest::PostGameForm("triplechance");
+  const net::HttpResult& result = co_await request;
+  const auto reply = Shared::WebRequest::ReadReply<PreviousTriple>(result, "triplechance");
+  if (!reply || reply->status != 200 || !reply->data) co_return;
+  repeatclear();
+  const auto& d = *reply->data;
+  for (std::size_t i = 0; i < d.singleVal.size() && i < previous_round_single.size(); ++i)
+    previous_round_single[i] = d.singleVal[i];
+  for (std::size_t i = 0; i < d.doubleVal.size() && i < previous_round_double.size(); ++i)
+    previous_round_double[i] = d.doubleVal[i];
+  for (std::size_t i = 0; i < d.triple.size() && i < d.tripleVal.size(); ++i) {
+    previous_round_triplekey.push_back(d.triple[i]);
+    previous_round_triplevalue.push_back(d.tripleVal[i]);
+  }
+  showui();
+}
+
+// ---------------------------------------------------------------------------------------
+// Pause, resume, quit
+
+void TripleFunScreen::OnApplicationPause(bool pause) {
+  isPause = pause;
+  auto& p = prefs();
+  if (pause) {
+    if (isBetConfirmed) {
+      p.set_string("triplepaused", "true");
+      if (totalBets > 0) store();
+      Triplelast::winamount = WinTextValue();
+      savebinary::savefunctiontriple();
+      storewithin();
+      p.set_int("tripletrounds", current_round());
+    }
+    Triplewithin::tripleconfirmed = false;
+    p.save();
+    return;
+  }
+  p.set_int("treload", 1);
+  p.save();
+  auto* request = ServerStuff::TripleChance_ServerRequest::intance.get();
+  if (request && request->socket) request->socket->emit(Utility::Events::onleaveRoom);
+  else engine::log_error("onleaveRoom not sent: no room link");
+}
+
+void TripleFunScreen::OnApplicationQuit() {
+  prefs().set_string("triplepaused", "false");
+  if (totalBets > 0) store();
+  prefs().save();
+}
+
+}  // namespace TripleChance::GamePlay
