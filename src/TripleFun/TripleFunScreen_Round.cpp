@@ -63,9 +63,12 @@ void TripleFunScreen::Update() {
 void TripleFunScreen::OnTimerStart(const std::string& payload) {
   const auto timer = Shared::GetObjectOfType<TimerClass>(payload);
   if (!timer) return;
-  // The pause and the confirmation held for the room belong to an earlier round now.
-  if (prefs().get_string("triplepaused") == "true") prefs().set_string("triplepaused", "false");
-  Triplewithin::tripleconfirmed = false;
+  // A round that starts while the app is in front ends what an earlier pause or visit held
+  // for the room; during a pause the marks must last until the return checks them.
+  if (!isPause) {
+    if (prefs().get_string("triplepaused") == "true") prefs().set_string("triplepaused", "false");
+    Triplewithin::tripleconfirmed = false;
+  }
   timer_CountDown = timer->result;
   StartTimer(timer->result);
   isBetConfirmed = false;
@@ -203,6 +206,7 @@ void TripleFunScreen::GiveBackSentBets(const std::string& why) {
   sentTotal_ = 0;
   ClearStakes();
   isBetConfirmed = false;
+  canPlaceBet = currentTime > 10;  // an open round takes the bets again
   SetInteractable(betOkBtn, true);
   ShowMessage("Bets were not accepted");
   UpdateUi();
