@@ -9,8 +9,8 @@
 #include "engine/log.h"
 #include "engine/platform.h"
 #include "engine/prefs.h"
-#include "last_round_holders.h"
-#include "savebinary.h"
+#include "Shared/last_round_holders.h"
+#include "Shared/savebinary.h"
 
 namespace TripleChance::GamePlay {
 

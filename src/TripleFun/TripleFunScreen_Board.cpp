@@ -20,9 +20,9 @@
 #include "engine/number_text.h"
 #include "engine/platform.h"
 #include "engine/prefs.h"
-#include "last_round_holders.h"
+#include "Shared/last_round_holders.h"
 #include "net/socket_client.h"
-#include "savebinary.h"
+#include "Shared/savebinary.h"
 
 namespace TripleChance::GamePlay {
 namespace {

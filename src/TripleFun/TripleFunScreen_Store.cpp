@@ -11,9 +11,9 @@
 #include "TripleFun/TripleFunWheel.h"
 #include "engine/log.h"
 #include "engine/prefs.h"
-#include "last_round_holders.h"
+#include "Shared/last_round_holders.h"
 #include "net/socket_client.h"
-#include "savebinary.h"
+#include "Shared/savebinary.h"
 
 namespace TripleChance::GamePlay {
 namespace {

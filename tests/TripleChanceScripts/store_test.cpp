@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "TripleFun/TripleFunGameManager.h"
-#include "savebinary.h"
+#include "Shared/savebinary.h"
 #include "tests/TripleChanceScripts/triple_fixture.h"
 
 namespace triple_test {

@@ -27,7 +27,7 @@
 #include "engine/prefs.h"
 #include "engine/temp_folder.h"
 #include "engine/world.h"
-#include "last_round_holders.h"
+#include "Shared/last_round_holders.h"
 #include "net/socket_client.h"
 #include "scenes/lobby_scenes.h"
 #include "tests/support/backend.h"
