@@ -33,10 +33,6 @@ void readfrombinary::triplefun(std::int32_t value, std::span<const std::int32_t>
   Triplelast::winamount = value;
   copy_into(Triplelast::singlebet, single);
   copy_into(Triplelast::doublebet, doubleb);
-  // The file holds the whole last round: its pairs replace what the holder had, or a
-  // second load would stake every triple cell twice.
-  Triplelast::triplebet.clear();
-  Triplelast::tripleval.clear();
   append_pairs(Triplelast::triplebet, Triplelast::tripleval,
                std::vector<std::int32_t>(triplekey.begin(), triplekey.end()),
                std::vector<std::int32_t>(triplevalue.begin(), triplevalue.end()));

@@ -220,6 +220,10 @@ std::optional<TriplefunData> savebinary::LoadPlayertriple() {
     return std::nullopt;
   }
   if (d.deviceid == stored_email()) {
+    // The file holds the whole last round: its pairs replace what the holder had, or a
+    // second load would stake every triple cell twice.
+    Triplelast::triplebet.clear();
+    Triplelast::tripleval.clear();
     readfrombinary::triplefun(d.winamount, d.singlebetdata, d.doublebetdata, d.triplebetdata,
                               d.triplevaldata, d.deviceid);
   } else {

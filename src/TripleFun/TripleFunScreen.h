@@ -282,6 +282,9 @@ class TripleFunScreen : public engine::Component {
   void TenSecondMark(bool countIdle);
   void GiveBackSentBets(const std::string& why);
   void ClearStakes();
+  void AppendLocalHistories();  // the screen's result lists onto the wheels' rows
+  void FlashSpots(int d, int s, int t, bool on);  // a negative number leaves that grid alone
+  void TakePairs(const std::vector<int>& keys, const std::vector<int>& values);  // staked pairs to restore
   void SetMarker(engine::Button* b, int stake);
   void SetSpotImage(engine::Button* b, bool on);
   engine::Button* TripleCellButton(int t) const;

@@ -114,14 +114,7 @@ void TripleFunScreen::Start() {
   for (int k = 0; k < 1000; ++k) TripleBets[k] = 0;
   prefs().save();
 
-  if (auto* w = wheel.get()) {
-    w->PreviousWin_Single.insert(w->PreviousWin_Single.end(), PreviousWin_singleLocal.begin(),
-                                 PreviousWin_singleLocal.end());
-    w->PreviousWin_Double.insert(w->PreviousWin_Double.end(), PreviousWin_doubleLocal.begin(),
-                                 PreviousWin_doubleLocal.end());
-    w->PreviousWin_Triple.insert(w->PreviousWin_Triple.end(), PreviousWin_tripleLocal.begin(),
-                                 PreviousWin_tripleLocal.end());
-  }
+  AppendLocalHistories();
   if (Triplelast::winamount > 0)
     if (auto* t = winTxt.get()) t->set_text(std::to_string(Triplelast::winamount));
   if (auto* w = wheel.get()) w->SetLastFive();
@@ -270,16 +263,19 @@ void TripleFunScreen::double_columnbets(int k) {
 // ---------------------------------------------------------------------------------------
 // Zoom
 
-void TripleFunScreen::SetTablesOnTop(bool tripleTable, bool doubleTable) {
-  auto set = [](const engine::Weak<engine::GameObject>& o, bool on) {
-    if (auto* obj = o.get())
-      if (auto* c = obj->GetComponent<SortingCanvas>()) c->overrideSorting = on;
-  };
-  set(TripleBetting_Table, tripleTable);
-  set(RighteShadow_panel, tripleTable);
-  set(DoubleBetting_Table, doubleTable);
-  set(LeftShadow_panel, doubleTable);
+namespace {
+void on_top(const engine::Weak<engine::GameObject>& o, bool on) {
+  if (auto* obj = o.get())
+    if (auto* c = obj->GetComponent<SortingCanvas>()) c->overrideSorting = on;
   engine::touch_ui();
+}
+}  // namespace
+
+void TripleFunScreen::SetTablesOnTop(bool tripleTable, bool doubleTable) {
+  on_top(TripleBetting_Table, tripleTable);
+  on_top(RighteShadow_panel, tripleTable);
+  on_top(DoubleBetting_Table, doubleTable);
+  on_top(LeftShadow_panel, doubleTable);
 }
 
 namespace {
@@ -313,12 +309,8 @@ void TripleFunScreen::TripleZoomOut_table() {
   _tripletable_zoomout = false;
   Show(RighteShadow_panel, false);
   play(TripleBetting_Table, "TripleFun_tableZoomOut");
-  auto set = [](const engine::Weak<engine::GameObject>& o) {
-    if (auto* obj = o.get())
-      if (auto* c = obj->GetComponent<SortingCanvas>()) c->overrideSorting = false;
-  };
-  set(TripleBetting_Table);
-  set(RighteShadow_panel);
+  on_top(TripleBetting_Table, false);
+  on_top(RighteShadow_panel, false);
   Show(CancelBets_Right, false);
   Show(CancelSpecificBets_Right, false);
 }
@@ -329,12 +321,8 @@ void TripleFunScreen::DoubleZoomOut_table() {
   Show(CancelSpecificBets_Left, false);
   Show(LeftShadow_panel, false);
   play(DoubleBetting_Table, "DoubleBet_tableZoomOut");
-  auto set = [](const engine::Weak<engine::GameObject>& o) {
-    if (auto* obj = o.get())
-      if (auto* c = obj->GetComponent<SortingCanvas>()) c->overrideSorting = false;
-  };
-  set(DoubleBetting_Table);
-  set(LeftShadow_panel);
+  on_top(DoubleBetting_Table, false);
+  on_top(LeftShadow_panel, false);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -489,6 +477,7 @@ TripleFunScreen::bets TripleFunScreen::MakeRecord() const {
 }
 
 engine::Button* TripleFunScreen::TripleCellButton(int t) const {
+  if (t < 0) return nullptr;
   for (const auto& b : tripleGridBtns)
     if (label_number(b.get()) == t) return b.get();
   return nullptr;

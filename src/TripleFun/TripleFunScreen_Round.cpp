@@ -143,6 +143,15 @@ engine::Routine TripleFunScreen::Timer(int counter) {
   countdown_ = 0;
 }
 
+void TripleFunScreen::AppendLocalHistories() {
+  auto* w = wheel.get();
+  if (!w) return;
+  auto append = [](std::vector<int>& to, const std::vector<int>& from) { to.insert(to.end(), from.begin(), from.end()); };
+  append(w->PreviousWin_Single, PreviousWin_singleLocal);
+  append(w->PreviousWin_Double, PreviousWin_doubleLocal);
+  append(w->PreviousWin_Triple, PreviousWin_tripleLocal);
+}
+
 void TripleFunScreen::setprevious(std::vector<int> s, std::vector<int> d, std::vector<int> t) {
   s = last_five(std::move(s));
   d = last_five(std::move(d));
@@ -150,14 +159,9 @@ void TripleFunScreen::setprevious(std::vector<int> s, std::vector<int> d, std::v
   PreviousWin_doubleLocal.insert(PreviousWin_doubleLocal.end(), d.begin(), d.end());
   PreviousWin_singleLocal.insert(PreviousWin_singleLocal.end(), s.begin(), s.end());
   PreviousWin_tripleLocal.insert(PreviousWin_tripleLocal.end(), t.begin(), t.end());
+  AppendLocalHistories();
   auto* w = wheel.get();
   if (!w) return;
-  w->PreviousWin_Single.insert(w->PreviousWin_Single.end(), PreviousWin_singleLocal.begin(),
-                               PreviousWin_singleLocal.end());
-  w->PreviousWin_Double.insert(w->PreviousWin_Double.end(), PreviousWin_doubleLocal.begin(),
-                               PreviousWin_doubleLocal.end());
-  w->PreviousWin_Triple.insert(w->PreviousWin_Triple.end(), PreviousWin_tripleLocal.begin(),
-                               PreviousWin_tripleLocal.end());
   // The rows show five slots; a list that grew past them keeps its newest five.
   w->PreviousWin_Single = last_five(w->PreviousWin_Single);
   w->PreviousWin_Double = last_five(w->PreviousWin_Double);
@@ -281,19 +285,19 @@ void TripleFunScreen::SetSpotImage(engine::Button* b, bool on) {
   if (auto* img = b->image()) img->set_enabled(on);
 }
 
+void TripleFunScreen::FlashSpots(int d, int s, int t, bool on) {
+  if (d >= 0 && d < int(doubleGridBtns.size())) SetSpotImage(doubleGridBtns[d].get(), on);
+  if (s >= 0 && s < int(singleGridBtns.size())) SetSpotImage(singleGridBtns[s].get(), on);
+  SetSpotImage(TripleCellButton(t), on);
+}
+
 engine::Routine TripleFunScreen::WinAnimation(int d, int s, int t) {
-  auto spots = [this, d, s, t](bool on) {
-    if (d >= 0 && d < int(doubleGridBtns.size())) SetSpotImage(doubleGridBtns[d].get(), on);
-    if (s >= 0 && s < int(singleGridBtns.size())) SetSpotImage(singleGridBtns[s].get(), on);
-    SetSpotImage(TripleCellButton(t), on);
-  };
   for (int cycle = 0; cycle < 5; ++cycle) {
-    if (d >= 0 && d < int(doubleGridBtns.size())) SetSpotImage(doubleGridBtns[d].get(), true);
-    if (s >= 0 && s < int(singleGridBtns.size())) SetSpotImage(singleGridBtns[s].get(), true);
-    changetriple(t);
-    SetSpotImage(TripleCellButton(t), true);
+    FlashSpots(d, s, -1, true);
+    changetriple(t);  // the triple cell is found in the section that holds it
+    FlashSpots(-1, -1, t, true);
     co_await engine::wait(0.5s);
-    spots(false);
+    FlashSpots(d, s, t, false);
     co_await engine::wait(0.5s);
   }
   if (auto* txt = winTxt.get()) txt->set_text(std::to_string(winnerAmount));
@@ -301,20 +305,16 @@ engine::Routine TripleFunScreen::WinAnimation(int d, int s, int t) {
   UpdateUi();
 }
 
+// The winning spots blink until the win is taken and a chip was placed (or a cut-off passed).
 engine::Routine TripleFunScreen::justblink(int d, int s, int t) {
-  auto spots = [this, d, s, t](bool on) {
-    if (d >= 0 && d < int(doubleGridBtns.size())) SetSpotImage(doubleGridBtns[d].get(), on);
-    if (s >= 0 && s < int(singleGridBtns.size())) SetSpotImage(singleGridBtns[s].get(), on);
-    SetSpotImage(TripleCellButton(t), on);
-  };
   for (;;) {
     for (int cycle = 0; cycle < 5; ++cycle) {
-      spots(true);
+      FlashSpots(d, s, t, true);
       co_await engine::wait(0.5s);
-      spots(false);
+      FlashSpots(d, s, t, false);
       co_await engine::wait(0.5s);
     }
-    spots(true);
+    FlashSpots(d, s, t, true);
     if (spinnow() && added) break;
   }
   justBlink_ = 0;

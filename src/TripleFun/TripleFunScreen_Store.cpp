@@ -61,28 +61,27 @@ void TripleFunScreen::repeatclear() {
   previous_round_triplevalue.clear();
 }
 
+void TripleFunScreen::TakePairs(const std::vector<int>& keys, const std::vector<int>& values) {
+  const std::size_t n = std::min(keys.size(), values.size());
+  for (std::size_t i = 0; i < n; ++i) {
+    if (values[i] <= 0) continue;
+    previous_round_triplekey.push_back(keys[i]);
+    previous_round_triplevalue.push_back(values[i]);
+  }
+}
+
 void TripleFunScreen::restore() {
   repeatclear();
   previous_round_single = Triplelast::singlebet;
   previous_round_double = Triplelast::doublebet;
-  const std::size_t n = std::min(Triplelast::triplebet.size(), Triplelast::tripleval.size());
-  for (std::size_t i = 0; i < n; ++i) {
-    if (Triplelast::tripleval[i] <= 0) continue;
-    previous_round_triplekey.push_back(Triplelast::triplebet[i]);
-    previous_round_triplevalue.push_back(Triplelast::tripleval[i]);
-  }
+  TakePairs(Triplelast::triplebet, Triplelast::tripleval);
   showui();
 }
 
 void TripleFunScreen::restorewithin() {
   previous_round_single = Triplewithin::singlebet;
   previous_round_double = Triplewithin::doublebet;
-  const std::size_t n = std::min(Triplewithin::triplebet.size(), Triplewithin::tripleval.size());
-  for (std::size_t i = 0; i < n; ++i) {
-    if (Triplewithin::tripleval[i] <= 0) continue;
-    previous_round_triplekey.push_back(Triplewithin::triplebet[i]);
-    previous_round_triplevalue.push_back(Triplewithin::tripleval[i]);
-  }
+  TakePairs(Triplewithin::triplebet, Triplewithin::tripleval);
   showui();
 }
 

@@ -8,8 +8,10 @@ const ROOM = 'game:6';
 const PAYS = { single: 9, double: 90, triple: 900 };
 
 module.exports = (ctx) => {
+  // A server the tests start (--exit-with-stdin) steps its rounds only when asked to.
+  const byItself = !(ctx.options && ctx.options.exitWithStdin);
   const defaults = () => ({
-    auto: true,        // rounds follow one another by themselves
+    auto: byItself,    // rounds follow one another by themselves
     betting: 25,       // seconds of betting (above 10, so the client's cut-off falls inside)
     resultDelay: 1.5,  // seconds from the end of betting to the result (the client shows 0 by then)
     gap: 15,           // seconds from the result to the next round: the wheels (8.3 s) and the win blink (5 s)
