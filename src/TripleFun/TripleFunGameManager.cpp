@@ -3,14 +3,14 @@
 #include <chrono>
 
 #include "Shared/AndroidToastMsg.h"
+#include "Shared/last_round_holders.h"
+#include "Shared/savebinary.h"
 #include "TripleChanceScripts/TripleChance_Server/TripleChance_ServerStuff.h"
 #include "TripleFun/TripleFunScreen.h"
 #include "engine/input.h"
 #include "engine/log.h"
 #include "engine/platform.h"
 #include "engine/prefs.h"
-#include "Shared/last_round_holders.h"
-#include "Shared/savebinary.h"
 
 namespace TripleChance::GamePlay {
 

@@ -188,6 +188,7 @@ class TripleFunScreen : public engine::Component {
   std::vector<engine::Weak<engine::GameObject>> FillerList;
   engine::Weak<engine::AudioSource> timer_AudioSource, spin_AudioSource, bets_AudioSource;
   engine::Weak<TripleFunWheel> wheel;
+  engine::Weak<engine::Text> commentTxt, Minutes, Seconds;  // used only by the unused helpers below
 
   // Seconds an "OnBetsPlaced" reply may take before the stakes are given back; 0: the HTTP time-out.
   double betReplyTimeout = 0;
@@ -271,6 +272,15 @@ class TripleFunScreen : public engine::Component {
   void leavetheroom();
   void repeatassign();
   engine::Routine previousserverdata();
+
+  // Kept from the room's first design; nothing in the round calls them.
+  engine::Routine Enable_OverrideSorting();
+  engine::Routine ShowWinAmount(int winAmount);
+  engine::Routine GetCurrentTimer();
+  void SecToMin(int timer);
+  void OnWinAmount(const std::string& res);
+  void testing() { winnerAmount = 50000; }
+  void RepeatBets() { ShowMessage("Please wait"); }
 
  private:
   engine::Routine triplewinresponse();

@@ -10,6 +10,8 @@
 #include "LocalDataBase/LocalDatabase.h"
 #include "Shared/AppSettings.h"
 #include "Shared/GetObjectOfType.h"
+#include "Shared/last_round_holders.h"
+#include "Shared/savebinary.h"
 #include "TripleChanceScripts/TripleChance_Server/Events.h"
 #include "TripleChanceScripts/TripleChance_Server/TripleChance_ServerStuff.h"
 #include "TripleFun/TripleFunScreen.h"
@@ -20,9 +22,7 @@
 #include "engine/number_text.h"
 #include "engine/platform.h"
 #include "engine/prefs.h"
-#include "Shared/last_round_holders.h"
 #include "net/socket_client.h"
-#include "Shared/savebinary.h"
 
 namespace TripleChance::GamePlay {
 namespace {

@@ -5,17 +5,18 @@
 
 #include "Shared/AppSettings.h"
 #include "Shared/GetObjectOfType.h"
-#include "Shared/WebRequest.h"
 #include "Shared/SendBet_Res.h"
+#include "Shared/WebRequest.h"
+#include "Shared/last_round_holders.h"
 #include "TripleChanceScripts/TripleChance_Server/Events.h"
 #include "TripleChanceScripts/TripleChance_Server/TripleChance_ServerStuff.h"
+#include "TripleFun/ServerStuff/TripleFun_ServerStuff.h"
 #include "TripleFun/TripleFunScreen.h"
 #include "TripleFun/TripleFunWheel.h"
 #include "TripleFun/UiAnimation.h"
 #include "engine/log.h"
 #include "engine/prefs.h"
 #include "engine/world.h"
-#include "Shared/last_round_holders.h"
 #include "net/socket_client.h"
 
 namespace TripleChance::GamePlay {
@@ -480,6 +481,35 @@ void TripleFunScreen::PrevBet() {
   if (auto* b = betOkBtn.get()) b->gameObject()->SetActive(false);
   repeated = true;
   RestartRoutine(prevBlink_, PrevBetAnim());
+}
+
+// ---------------------------------------------------------------------------------------
+// Unused helpers of the first design
+
+engine::Routine TripleFunScreen::Enable_OverrideSorting() {
+  co_await engine::wait(2s);
+  SetTablesOnTop(true, true);
+}
+
+engine::Routine TripleFunScreen::ShowWinAmount(int winAmount) {
+  co_await engine::wait_until([this] { return currentTime >= 51 && currentTime <= 55; });
+  if (auto* t = commentTxt.get()) t->set_text(winAmount > 0 ? "You Won:" + std::to_string(winAmount) : "No Wins");
+  if (auto* t = winTxt.get()) t->set_text(winAmount > 0 ? "Wins:" + std::to_string(winAmount) : "No Wins");
+}
+
+engine::Routine TripleFunScreen::GetCurrentTimer() {
+  co_await engine::wait_until([this] { return currentTime <= 0; });
+}
+
+void TripleFunScreen::SecToMin(int timer) {
+  if (timer < 600)
+    if (auto* t = Minutes.get()) t->set_text("0" + std::to_string(timer / 60));
+  if (timer % 60 <= 9)
+    if (auto* t = Seconds.get()) t->set_text("0" + std::to_string(timer % 60));
+}
+
+void TripleFunScreen::OnWinAmount(const std::string& res) {
+  (void)Shared::GetObjectOfType<DoubleChanceClasses::OnWinAmount>(res);
 }
 
 // ---------------------------------------------------------------------------------------

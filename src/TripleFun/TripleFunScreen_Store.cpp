@@ -5,15 +5,15 @@
 #include <numeric>
 
 #include "Shared/WebRequest.h"
+#include "Shared/last_round_holders.h"
+#include "Shared/savebinary.h"
 #include "TripleChanceScripts/TripleChance_Server/Events.h"
 #include "TripleChanceScripts/TripleChance_Server/TripleChance_ServerStuff.h"
 #include "TripleFun/TripleFunScreen.h"
 #include "TripleFun/TripleFunWheel.h"
 #include "engine/log.h"
 #include "engine/prefs.h"
-#include "Shared/last_round_holders.h"
 #include "net/socket_client.h"
-#include "Shared/savebinary.h"
 
 namespace TripleChance::GamePlay {
 namespace {
