@@ -172,20 +172,24 @@ module.exports = (ctx) => {
       });
       if (config.auto && phase === 'idle') startRound();
     });
-    socket.on('OnBetsPlaced', (data) => onBets(socket, data));
+    socket.on('OnBetsPlaced', (data) => {
+      const p = ctx.state.players.get(socket.id);
+      if (!p || String(p.gameId) !== '6') return;  // another room's bet
+      onBets(socket, data);
+    });
   });
 
-  ctx.app.post('/user/Winamount', (req, res) => {
+  ctx.app.post('/user/Winamount', (req, res, next) => {
     const b = req.body || {};
-    if (String(b.game_id) !== '6') return res.json({ status: 404, message: 'Unknown game' });
+    if (String(b.game_id) !== '6') return next();
     seen.winRequests.push(String(b.playerId || ''));
     if (!ctx.accounts || !ctx.accounts.byEmail(b.playerId)) return res.json({ status: 404, message: 'User not found' });
     return res.json({ status: 200, message: 'win', data: { Winamount: wins.get(String(b.playerId)) || 0 } });
   });
 
-  ctx.app.post('/user/DeletePreviousWinamount', (req, res) => {
+  ctx.app.post('/user/DeletePreviousWinamount', (req, res, next) => {
     const b = req.body || {};
-    if (String(b.game_id) !== '6') return res.json({ status: 404, message: 'Unknown game' });
+    if (String(b.game_id) !== '6') return next();
     seen.deletes.push(String(b.playerId || ''));
     if (deleteMode) return res.json({ status: deleteMode.status, message: deleteMode.message || '' });
     const account = ctx.accounts && ctx.accounts.byEmail(b.playerId);
