@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string_view>
+
 #include "LobbyScripts/PanelOpeners.h"
 #include "LobbyScripts/SettingScript.h"
 #include "tests/LobbyScripts/lobby_fixture.h"
@@ -68,7 +70,7 @@ TEST_F(Home, GameButtonsLoadTheirScenesOnce) {
   } cases[] = {
       {"DragonBtn", "DragonScene", false, false, false, "ExitBtn"}, {"Bingo", "Bingo", false, false},
       {"JokerBonus", "JokerBonusGameScene", false, false}, {"AndarBahar", "AndarBahar 1", false, true},
-      {"TriplefunBtn", "TripleFun2", false, false},     {"RouletteBtn", "New_RouletteGame", true, true, true},
+      {"TriplefunBtn", "TripleFun2", false, false, false, ""},     {"RouletteBtn", "New_RouletteGame", true, true, true},
       {"FunTargetBtn", "Fun Target", true, true, true},
   };
   for (const auto& c : cases) {
@@ -99,6 +101,10 @@ TEST_F(Home, GameButtonsLoadTheirScenesOnce) {
     if (engine::world().find("SideLobbyBtn", true)) {  // a table whose back button awaits the room's echo
       click("MenuBtn");
       click("SideLobbyBtn");
+    } else if (std::string_view(c.back).empty()) {
+      // The Triple Chance room leaves through the server's echo, which this test has no link
+      // for: the lobby is loaded directly.
+      engine::world().load_scene("MainScene");
     } else {
       click(engine::world().find(c.back) ? c.back : "CloseBtn");  // a built game's own way back
     }
