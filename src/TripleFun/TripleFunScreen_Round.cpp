@@ -72,9 +72,10 @@ void TripleFunScreen::OnTimerStart(const std::string& payload) {
   }
   timer_CountDown = timer->result;
   StartTimer(timer->result);
-  isBetConfirmed = false;
-  // A round that opens with 10 s or less is closed already: its cut-off has passed.
-  canPlaceBet = timer->result > 10;
+  // A board sent between rounds went out for this one: it stays confirmed and takes no more
+  // chips. A round that opens with 10 s or less is closed already: its cut-off has passed.
+  isBetConfirmed = boardSent_;
+  canPlaceBet = timer->result > 10 && !boardSent_;
   SetInteractable(closebtn, true);
   PrevBet();
 }

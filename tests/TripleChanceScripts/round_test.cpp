@@ -98,6 +98,23 @@ TEST_F(Round, ShortRoundStaysClosed) {
   EXPECT_EQ(sends(), 0);
 }
 
+// A board sent between rounds went out for the next one: that round opens confirmed and takes
+// no chip that would never be sent.
+TEST_F(Round, BoardSentBetweenRoundsCountsForTheNext) {
+  screen()->betReplyTimeout = 60;
+  screen()->ResetAllBets();  // the ended round's board is cleared: chips may go on
+  bet(6);
+  screen()->OnBetsOk();
+  ASSERT_EQ(sends(), 1);
+  start_round(20);
+  EXPECT_TRUE(screen()->isBetConfirmed);
+  bet(7);
+  EXPECT_EQ(screen()->totalBets, 10);
+  run_for(11);
+  EXPECT_EQ(sends(), 1);
+  EXPECT_EQ(screen()->countrounds, 0);
+}
+
 TEST_F(Round, OkAnswersTimeUpAndAPendingWin) {
   start_round(30);
   bet(1);

@@ -139,17 +139,19 @@ module.exports = (ctx) => {
       socket.emit('OnBetsPlaced', { status: 401, message: 'Bets do not add up', data: {} });
       return;
     }
-    if (phase !== 'betting') {
+    // A bet after the result counts for the next round; before it, betting is closed.
+    if (phase === 'idle' || (phase === 'betting' && Date.now() > bettingEnds)) {
       socket.emit('OnBetsPlaced', { status: 400, message: 'Betting is closed', data: { balance: account.balance } });
       return;
     }
+    const forRound = phase === 'result' ? round + 1 : round;
     if (Number(account.balance) < points) {
       socket.emit('OnBetsPlaced', { status: 400, message: 'Not enough balance', data: { balance: account.balance } });
       return;
     }
     account.balance = Number(account.balance) - points;
-    if (!betsByRound.has(round)) betsByRound.set(round, new Map());
-    const placed = betsByRound.get(round);
+    if (!betsByRound.has(forRound)) betsByRound.set(forRound, new Map());
+    const placed = betsByRound.get(forRound);
     const mine = placed.get(b.playerId) || { single: {}, double: {}, triple: {}, points: 0 };
     for (const [k, v] of Object.entries(single)) mine.single[k] = (mine.single[k] || 0) + v;
     for (const [k, v] of Object.entries(dbl)) mine.double[k] = (mine.double[k] || 0) + v;
