@@ -435,6 +435,9 @@ engine::Routine TripleFunScreen::TakeBlinkAnim() {
     Show(Takepink, true);
     co_await engine::wait(0.5s);
   }
+  // Ended in either half: the button stands alone again.
+  if (auto* b = TakeBtn.get()) b->gameObject()->SetActive(true);
+  Show(Takepink, false);
   takeBlink_ = 0;
 }
 
@@ -447,6 +450,8 @@ engine::Routine TripleFunScreen::BetBlinkAnim() {
     Show(betokpink, true);
     co_await engine::wait(0.5s);
   }
+  if (auto* b = betOkBtn.get()) b->gameObject()->SetActive(true);
+  Show(betokpink, false);
   betBlink_ = 0;
 }
 
@@ -459,6 +464,8 @@ engine::Routine TripleFunScreen::PrevBetAnim() {
     Show(prevbetpink, true);
     co_await engine::wait(0.5s);
   }
+  Show(prevbet, false);
+  Show(prevbetpink, false);
   prevBlink_ = 0;
 }
 

@@ -115,6 +115,17 @@ TEST_F(Round, BoardSentBetweenRoundsCountsForTheNext) {
   EXPECT_EQ(screen()->countrounds, 0);
 }
 
+// A blink that ends leaves its button alone on screen, whichever half it stood in.
+TEST_F(Round, BlinksEndWithTheButtonShown) {
+  start_round(30);
+  bet(2);
+  run_for(0.7);  // the OK blink's second half: the twin is shown
+  screen()->OnBetsOk();
+  run_for(1.2);
+  EXPECT_TRUE(screen()->betOkBtn->gameObject()->activeSelf());
+  EXPECT_FALSE(screen()->betokpink->activeSelf());
+}
+
 TEST_F(Round, OkAnswersTimeUpAndAPendingWin) {
   start_round(30);
   bet(1);
