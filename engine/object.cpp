@@ -54,6 +54,7 @@ GameObject* GameObject::create_child(std::string name) {
   obj->scene_ = scene_;
   obj->rect_.sibling_index = static_cast<int>(children_.size());
   children_.push_back(std::move(obj));
+  world().components_changed();
   return children_.back().get();
 }
 
@@ -75,6 +76,7 @@ void GameObject::set_parent(GameObject* new_parent) {
     self = scene_->release(this);
   }
   if (!self) return;
+  world().components_changed();
   if (new_parent) {
     parent_ = new_parent;
     set_scene_recursive(new_parent->scene_);
@@ -95,6 +97,7 @@ void GameObject::attach(std::unique_ptr<Component> c) {
   Component* raw = c.get();
   raw->object_ = this;
   components_.push_back(std::move(c));
+  world().components_changed();
   if (scene_ && scene_->live() && !world().defer_wake() && activeInHierarchy()) wake_component(raw);
 }
 
@@ -102,6 +105,7 @@ void GameObject::SetActive(bool on) {
   if (active_self_ == on) return;
   const bool was = activeInHierarchy();
   active_self_ = on;
+  world().components_changed();
   if (was == activeInHierarchy() || !scene_ || !scene_->live() || destroy_pending_) return;
   propagate_active(was);
 }
@@ -125,6 +129,7 @@ void GameObject::wake_recursive() {
 
 void GameObject::teardown_recursive() {
   destroy_pending_ = true;
+  world().components_changed();
   for (std::size_t i = 0; i < components_.size(); ++i) quiet_component(components_[i].get());
   for (std::size_t i = 0; i < components_.size(); ++i) destroy_component(components_[i].get());
   for (std::size_t i = 0; i < children_.size(); ++i) children_[i]->teardown_recursive();
@@ -149,6 +154,7 @@ void GameObject::destroy_component(Component* c) {
 
 void GameObject::mark_destroy_pending() {
   destroy_pending_ = true;
+  world().components_changed();
   for (auto& c : children_) c->mark_destroy_pending();
 }
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/world.h"
+
 namespace engine {
 namespace {
 
@@ -35,6 +37,7 @@ void Scene::adopt(std::unique_ptr<GameObject> obj) {
   obj->parent_ = nullptr;
   obj->rect_.sibling_index = static_cast<int>(roots_.size());
   roots_.push_back(std::move(obj));
+  world().components_changed();
 }
 
 std::unique_ptr<GameObject> Scene::release(GameObject* obj) {
@@ -42,6 +45,7 @@ std::unique_ptr<GameObject> Scene::release(GameObject* obj) {
   if (it == roots_.end()) return nullptr;
   auto out = std::move(*it);
   roots_.erase(it);
+  world().components_changed();
   return out;
 }
 

@@ -30,6 +30,7 @@ void World::reset(std::unique_ptr<Clock> clock) {
   scene_ops_.clear();
   destroy_objects_.clear();
   destroy_components_.clear();
+  components_changed();
   clock_ = clock ? std::move(clock) : std::make_unique<DrivenClock>();
   ++generation_;
   first_tick_ = true;
@@ -91,6 +92,7 @@ void World::teardown_scene(Scene& s) {
 }
 
 void World::apply_scene_op(const SceneOp& op) {
+  components_changed();
   switch (op.kind) {
     case SceneOp::Kind::Unload: {
       auto it = std::find_if(scenes_.begin(), scenes_.end(), [&](auto& s) { return s->name() == op.name; });
@@ -306,8 +308,13 @@ void World::tick() {
 
   run_hooks(FramePhase::Poll);
 
-  // Nothing is freed before the end of the frame, so the snapshot stays valid.
-  collect_components(frame_components_);
+  // Nothing is freed before the end of the frame, so the snapshot stays valid; it is
+  // collected again only after the tree changed, and changes during the frame are seen
+  // by the next one, as before.
+  if (components_dirty_) {
+    components_dirty_ = false;
+    collect_components(frame_components_);
+  }
   for (Component* c : frame_components_) {
     if (c->started_ || !c->awoken_ || !c->isActiveAndEnabled()) continue;
     c->started_ = true;
@@ -325,6 +332,7 @@ void World::tick() {
 }
 
 void World::apply_deferred() {
+  if (!destroy_components_.empty() || !destroy_objects_.empty()) components_changed();
   for (auto& c : destroy_components_) {
     Component* comp = c.get();
     if (!comp) continue;

@@ -93,6 +93,10 @@ class World {
   // For the wake rules: objects built by a scene builder or a template wake together.
   bool defer_wake() const { return defer_wake_ > 0; }
 
+  // Objects, components, activity or scenes changed: the next frame collects its list of
+  // live components again. Every change of the tree calls this; a frame with none reuses it.
+  void components_changed() { components_dirty_ = true; }
+
  private:
   World();
   struct RoutineEntry {
@@ -139,7 +143,8 @@ class World {
   std::vector<Hook> hooks_;
   std::vector<HookId> hook_ids_;  // scratch of run_hooks
   HookId next_hook_ = 0;
-  std::vector<Component*> frame_components_;
+  std::vector<Component*> frame_components_;  // live components in tree order
+  bool components_dirty_ = true;
   int defer_wake_ = 0;
   bool quit_ = false;
   bool quit_pending_ = false;

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/log.h"
@@ -139,6 +141,75 @@ TEST_F(WorldTest, ExceptionsAreLoggedAndTheFrameGoesOn) {
   EXPECT_TRUE(log.contains("boom in Start"));
   EXPECT_TRUE(log.contains("boom in Update"));
   EXPECT_EQ(w.find("p")->GetComponent<Probe>()->updates, 2);
+}
+
+// Runs one change of the tree from inside a frame, once.
+struct Changer : engine::Component {
+  std::function<void()> change;
+  void Update() override {
+    if (auto c = std::exchange(change, nullptr)) c();
+  }
+};
+
+// The frame's list of components follows every kind of change, made inside a frame (seen
+// from the next frame on) or between frames.
+TEST_F(WorldTest, TheFrameListFollowsAddsRemovesAndActivity) {
+  w.register_scene("C", [](engine::Scene& s) {
+    s.create("changer")->AddComponent<Changer>();
+    s.create("p")->AddComponent<Probe>("p");
+    s.create("q")->AddComponent<Probe>("q");
+  });
+  w.load_scene("C");
+  w.step();
+  w.step();
+  auto* changer = w.find("changer")->GetComponent<Changer>();
+  engine::GameObject* p = w.find("p");
+  engine::GameObject* q = w.find("q");
+  Probe* pp = p->GetComponent<Probe>();
+  Probe* qp = q->GetComponent<Probe>();
+  ASSERT_EQ(pp->updates, 1);
+
+  // Added and removed within one frame: woken and destroyed, never started or updated.
+  g_events.clear();
+  changer->change = [&] {
+    auto* brief = p->AddComponent<Probe>("brief");
+    w.destroy(brief);
+  };
+  w.step();
+  EXPECT_EQ(g_events, (std::vector<std::string>{"brief.Awake", "brief.OnEnable", "brief.OnDisable",
+                                                "brief.OnDestroy"}));
+  w.step();
+  EXPECT_EQ(pp->updates, 3);
+
+  const struct {
+    const char* what;
+    std::function<void()> change;
+    int p_more, q_more;  // updates over the two frames after the change's frame
+  } cases[] = {
+      {"nothing changes", [] {}, 2, 2},
+      {"p goes inactive", [&] { p->SetActive(false); }, 0, 2},
+      {"p comes back", [&] { p->SetActive(true); }, 2, 2},
+      {"q moves under inactive p", [&] { p->SetActive(false); q->set_parent(p); }, 0, 0},
+      {"p comes back with q", [&] { p->SetActive(true); }, 2, 2},
+      {"q is destroyed", [&] { w.destroy(q); }, 2, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    changer->change = c.change;
+    w.step();
+    const int p0 = pp->updates;
+    const int q0 = c.q_more > 0 ? qp->updates : 0;
+    w.step();
+    w.step();
+    EXPECT_EQ(pp->updates - p0, c.p_more);
+    if (c.q_more > 0) EXPECT_EQ(qp->updates - q0, c.q_more);
+  }
+  EXPECT_EQ(w.find("q"), nullptr);
+
+  // Between frames too: a component added outside a frame starts in the next one.
+  auto* late = w.find("p")->AddComponent<Probe>("late");
+  w.step();
+  EXPECT_EQ(late->updates, 1);
 }
 
 // ---- routines -------------------------------------------------------------
