@@ -1,8 +1,10 @@
 #include "net/socket_packet.h"
 
+#include <algorithm>
 #include <cctype>
 
 #include "engine/json_record.h"
+#include "engine/json_scan.h"
 
 namespace net {
 namespace {
@@ -22,7 +24,70 @@ Packet of_kind(PacketKind kind) {
 
 // socket.io packet inside an Engine.IO message: type digit, optional "/nsp,", optional
 // ack id, then the JSON body.
-Packet parse_socket_io(std::string_view body) {
+std::string_view trimmed(std::string_view t) {
+  const auto from = t.find_first_not_of(" \t\r\n");
+  return from == std::string_view::npos ? std::string_view{} : t.substr(from, t.find_last_not_of(" \t\r\n") - from + 1);
+}
+
+// The event array `["name"]` or `["name",{...}]`, checked element by element in one pass
+// without building a value; the data's text is kept as a view.
+Packet read_event(std::string_view body, bool build_data) {
+  std::string_view elements[3];
+  std::size_t count = 0;
+  std::size_t i = body.find_first_not_of(" \t\r\n");
+  if (i == std::string_view::npos) return malformed("event is not JSON: empty");
+  if (body[i] != '[') return malformed("event is not an array of one or two elements");
+  ++i;
+  if (const auto next = body.find_first_not_of(" \t\r\n", i); next != std::string_view::npos && body[next] == ']') {
+    if (!trimmed(body.substr(next + 1)).empty()) return malformed("event is not JSON: text after the array");
+    return malformed("event is not an array of one or two elements");
+  }
+  for (;;) {
+    const auto len = engine::scan_json_value(body.substr(i));
+    if (!len) return malformed("event is not JSON (or nests too deep)");
+    if (count == 3) return malformed("event is not an array of one or two elements");
+    elements[count++] = trimmed(body.substr(i, *len));
+    i += *len;
+    if (i >= body.size()) return malformed("event is not JSON: the array is not closed");
+    if (body[i] == ',') {
+      ++i;
+      continue;
+    }
+    if (body[i] != ']') return malformed("event is not JSON: expected , or ]");
+    if (!trimmed(body.substr(i + 1)).empty()) return malformed("event is not JSON: text after the array");
+    break;
+  }
+  if (count > 2) return malformed("event is not an array of one or two elements");
+  const std::string_view name = elements[0];
+  if (name.front() != '"') return malformed("event name is not a text");
+  if (count == 2 && elements[1].front() != '{') return malformed("event data is not an object");
+
+  Packet p;
+  p.kind = PacketKind::Event;
+  // A plain name is taken as it stands; one with escapes or other than ASCII goes through
+  // the parser, which decodes and checks it.
+  if (name.find('\\') == std::string_view::npos &&
+      std::none_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; })) {
+    p.name = std::string(name.substr(1, name.size() - 2));
+  } else {
+    std::string error;
+    const auto decoded = engine::parse_json_as<nlohmann::json>(name, &error);
+    if (!decoded) return malformed("event name is not JSON: " + error);
+    p.name = decoded->get<std::string>();
+  }
+  if (count == 2) {
+    p.data_text = elements[1];
+    if (build_data) {
+      std::string error;
+      auto data = engine::parse_json_quick<nlohmann::json>(p.data_text, &error);
+      if (!data) return malformed("event is not JSON: " + error);
+      p.data = std::move(*data);
+    }
+  }
+  return p;
+}
+
+Packet parse_socket_io(std::string_view body, bool build_data) {
   if (body.empty()) return malformed("empty message");
   const char type = body.front();
   body.remove_prefix(1);
@@ -41,26 +106,12 @@ Packet parse_socket_io(std::string_view body) {
   if (type != '2') return of_kind(PacketKind::Ignored);  // connect, disconnect, ack, binary
   while (!body.empty() && std::isdigit(static_cast<unsigned char>(body.front())))
     body.remove_prefix(1);  // an ack id the server asks for; we send no acks back
-
-  std::string error;
-  auto parsed = engine::parse_json_as<nlohmann::json>(body, &error);
-  if (!parsed) return malformed("event is not JSON: " + error);
-  nlohmann::json& array = *parsed;
-  if (!array.is_array() || array.empty() || array.size() > 2)
-    return malformed("event is not an array of one or two elements");
-  if (!array[0].is_string()) return malformed("event name is not a text");
-  if (array.size() == 2 && !array[1].is_object()) return malformed("event data is not an object");
-
-  Packet p;
-  p.kind = PacketKind::Event;
-  p.name = array[0].get<std::string>();
-  if (array.size() == 2) p.data = std::move(array[1]);
-  return p;
+  return read_event(body, build_data);
 }
 
 }  // namespace
 
-Packet parse_packet(std::string_view frame) {
+Packet parse_packet(std::string_view frame, bool build_data) {
   if (frame.empty()) return malformed("empty frame");
   const char type = frame.front();
   std::string_view rest = frame.substr(1);
@@ -85,7 +136,7 @@ Packet parse_packet(std::string_view frame) {
       return p;
     }
     case '3': return of_kind(PacketKind::Pong);
-    case '4': return parse_socket_io(rest);
+    case '4': return parse_socket_io(rest, build_data);
     case '5':
     case '6': return of_kind(PacketKind::Ignored);
     default: return malformed("unknown Engine.IO packet type");

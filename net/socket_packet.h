@@ -29,12 +29,14 @@ struct Packet {
   std::string sid;         // Open
   std::string payload;     // Ping
   std::string name;        // Event
-  nlohmann::json data;     // Event: the one JSON object argument, or null
+  nlohmann::json data;     // Event: the one JSON object argument, or null (unless left as text)
+  std::string_view data_text;  // Event: that object's JSON text, a view into the frame; empty: none
   std::string reason;      // Malformed, ServerError
 };
 
-// Reads one WebSocket text frame. Never throws.
-Packet parse_packet(std::string_view frame);
+// Reads one WebSocket text frame. Never throws. An event's data is checked either way;
+// with build_data false it is left as text for whoever reads it (data stays null).
+Packet parse_packet(std::string_view frame, bool build_data = true);
 
 // `42["name"]` and `42["name",{...}]`; data must be an object or null.
 std::string encode_event(std::string_view name);
