@@ -6,23 +6,29 @@
 #include <exception>
 #include <mutex>
 #include <optional>
+#include <random>
 #include <thread>
 #include <utility>
 
 // Asio's scheduler trips -Wnull-dereference once optimised; the warning is the header's.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wnull-dereference"
+#include <boost/asio/connect.hpp>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/ssl.hpp>
 #include <boost/asio/steady_timer.hpp>
-#include <boost/beast/core.hpp>
+#include <boost/asio/write.hpp>
+#include <boost/beast/core/flat_buffer.hpp>
+#include <boost/beast/core/string.hpp>
+#include <boost/beast/http.hpp>
 #include <boost/beast/ssl.hpp>
-#include <boost/beast/websocket.hpp>
-#include <boost/beast/websocket/ssl.hpp>
+#include <boost/beast/websocket/error.hpp>
 #pragma GCC diagnostic pop
 
 #include "engine/json_record.h"
+#include "engine/json_scan.h"
 #include "engine/log.h"
+#include "net/detail/ws_frame.h"
 #include "net/socket_packet.h"
 
 namespace net {
@@ -35,14 +41,13 @@ using tcp = boost::asio::ip::tcp;
 using error_code = boost::system::error_code;
 using Clock = std::chrono::steady_clock;
 // The io_context's own executor, not the type-erased default: cheaper per read.
-using TcpStream = beast::basic_stream<tcp, asio::io_context::executor_type, beast::unlimited_rate_policy>;
+using TcpStream = asio::basic_stream_socket<tcp, asio::io_context::executor_type>;
 
-// Safety net of the waits for the link to go down or come up; the change itself wakes them.
-constexpr std::chrono::milliseconds kLinkRecheck{500};
-
+// An event keeps its data as the JSON text the network thread checked; the main thread
+// builds the value only when the event has handlers. Notices carry no text.
 struct SocketClient::Item {
   std::string name;
-  nlohmann::json data;
+  std::string data_text;  // empty: no data
 };
 
 // Taken out whole by the main thread; the network side holds the lock only to add one item.
@@ -51,9 +56,20 @@ struct SocketClient::Inbox {
   std::vector<Item> items;
   std::atomic<std::uint64_t> links_opened{0};  // lets poll see a loss healed within a frame
   std::vector<Item> spare;  // main thread: the last batch, emptied, swapped back in for its room
-  void post(std::string name, nlohmann::json data = {}) {
+  void post(std::string name) {
     std::lock_guard lock(mutex);
-    items.push_back(Item{std::move(name), std::move(data)});
+    items.push_back(Item{std::move(name), {}});
+  }
+  // A read's events under one lock; `batch` comes back empty, keeping its room.
+  void post_all(std::vector<Item>& batch) {
+    if (batch.empty()) return;
+    std::lock_guard lock(mutex);
+    if (items.empty()) {
+      items.swap(batch);
+    } else {
+      items.insert(items.end(), std::make_move_iterator(batch.begin()), std::make_move_iterator(batch.end()));
+      batch.clear();
+    }
   }
 };
 
@@ -72,6 +88,7 @@ class Link : public std::enable_shared_from_this<Link> {
     // Before the upgrade; `said` is the server's own answer when it declined the upgrade.
     std::function<void(Link*, std::string_view step, const error_code&, std::string_view said)> failed;
     std::function<void(Link*, std::string_view frame)> frame;
+    std::function<void(Link*)> batch_end;  // the frames of one read are all reported
     std::function<void(Link*, std::string_view step, const error_code&, bool expected)> closed;
   };
   virtual ~Link() = default;
@@ -90,7 +107,7 @@ class LinkImpl final : public Link {
   template <class... Args>
   LinkImpl(const SocketAddress& address, std::chrono::milliseconds timeout, Events events,
            asio::io_context& ioc, Args&... stream_args)
-      : resolver_(ioc), deadline_(ioc), ws_(ioc, stream_args...), address_(address),
+      : resolver_(ioc), deadline_(ioc), stream_(ioc, stream_args...), address_(address),
         timeout_(timeout), events_(std::move(events)) {}
 
   void start() override {
@@ -104,8 +121,7 @@ class LinkImpl final : public Link {
 
   void send(std::string text) override {
     if (state_ != State::Open) return;
-    writes_.push_back(std::move(text));
-    if (writes_.size() == 1) write_next();
+    queue_frame(detail::WsOpcode::Text, text);
   }
 
   void close() override {
@@ -121,14 +137,20 @@ class LinkImpl final : public Link {
     deadline_.cancel();
     resolver_.cancel();
     error_code ignored;
-    beast::get_lowest_layer(ws_).socket().close(ignored);
+    socket().close(ignored);
   }
 
  private:
   enum class State { Connecting, Open, Closing, Closed };
+  // Room asked of the buffer per read: a corked burst of events fills it whole.
+  static constexpr std::size_t kReadSize = 64 * 1024;
 
   std::shared_ptr<LinkImpl> shared() {
     return std::static_pointer_cast<LinkImpl>(shared_from_this());
+  }
+  TcpStream& socket() {
+    if constexpr (kTls) return stream_.next_layer();
+    else return stream_;
   }
 
   void on_deadline(const error_code& ec) {
@@ -136,28 +158,28 @@ class LinkImpl final : public Link {
     timed_out_ = true;
     resolver_.cancel();
     error_code ignored;
-    beast::get_lowest_layer(ws_).socket().close(ignored);
+    socket().close(ignored);
   }
 
   void on_resolve(const error_code& ec, tcp::resolver::results_type results) {
     if (ec) return fail("resolve", ec);
-    beast::get_lowest_layer(ws_).async_connect(
-        results, [self = shared()](const error_code& e, const tcp::endpoint&) { self->on_connect(e); });
+    asio::async_connect(socket(), results,
+                        [self = shared()](const error_code& e, const tcp::endpoint&) { self->on_connect(e); });
   }
 
   void on_connect(const error_code& ec) {
     if (ec) return fail("connect", ec);
     error_code ignored;
-    beast::get_lowest_layer(ws_).socket().set_option(tcp::no_delay(true), ignored);
+    socket().set_option(tcp::no_delay(true), ignored);
     if constexpr (kTls) {
       // SNI; the library's own macro for this is an old-style cast.
-      if (!SSL_ctrl(ws_.next_layer().native_handle(), SSL_CTRL_SET_TLSEXT_HOSTNAME,
-                    TLSEXT_NAMETYPE_host_name, const_cast<char*>(address_.host.c_str())))
+      if (!SSL_ctrl(stream_.native_handle(), SSL_CTRL_SET_TLSEXT_HOSTNAME, TLSEXT_NAMETYPE_host_name,
+                    const_cast<char*>(address_.host.c_str())))
         return fail("tls name", error_code(static_cast<int>(::ERR_get_error()),
                                            asio::error::get_ssl_category()));
-      ws_.next_layer().set_verify_callback(ssl::host_name_verification(address_.host));
-      ws_.next_layer().async_handshake(ssl::stream_base::client,
-                                       [self = shared()](const error_code& e) { self->on_tls(e); });
+      stream_.set_verify_callback(ssl::host_name_verification(address_.host));
+      stream_.async_handshake(ssl::stream_base::client,
+                              [self = shared()](const error_code& e) { self->on_tls(e); });
     } else {
       upgrade();
     }
@@ -168,59 +190,103 @@ class LinkImpl final : public Link {
     upgrade();
   }
 
+  // The HTTP upgrade; the attempt's deadline bounds it.
   void upgrade() {
-    websocket::stream_base::timeout t{};
-    t.handshake_timeout = timeout_;
-    t.idle_timeout = websocket::stream_base::none();
-    t.keep_alive_pings = false;
-    ws_.set_option(t);
-    ws_.set_option(websocket::stream_base::decorator([](websocket::request_type& req) {
-      req.set(beast::http::field::user_agent, "vantor-client");
-    }));
-    ws_.async_handshake(upgrade_reply_, address_.host_header, address_.target,
-                        [self = shared()](const error_code& ec) { self->on_upgraded(ec); });
+    unsigned char nonce[16];
+    for (auto& b : nonce) b = static_cast<unsigned char>(random_());
+    key_ = detail::ws_key(nonce);
+    request_ = "GET " + address_.target + " HTTP/1.1\r\nHost: " + address_.host_header +
+               "\r\nUpgrade: websocket\r\nConnection: Upgrade\r\nSec-WebSocket-Key: " + key_ +
+               "\r\nSec-WebSocket-Version: 13\r\nUser-Agent: vantor-client\r\n\r\n";
+    asio::async_write(stream_, asio::buffer(request_),
+                      [self = shared()](const error_code& ec, std::size_t) { self->on_request_sent(ec); });
+  }
+
+  void on_request_sent(const error_code& ec) {
+    if (ec) return fail("upgrade", ec);
+    request_.clear();
+    response_.emplace();
+    response_->body_limit(64 * 1024);  // a refusal's text; a 101 has none
+    // Bytes after the response's head are the first frames; they stay in buffer_.
+    beast::http::async_read(stream_, buffer_, *response_,
+                            [self = shared()](const error_code& e, std::size_t) { self->on_upgraded(e); });
   }
 
   void on_upgraded(const error_code& ec) {
-    if (ec == websocket::error::upgrade_declined) {
-      // A refused token and the like: the server's words say why.
-      return fail("upgrade", ec,
-                  "HTTP " + std::to_string(upgrade_reply_.result_int()) + " " + clip(upgrade_reply_.body(), 200));
-    }
     if (ec) return fail("upgrade", ec);
+    const auto& res = response_->get();
+    if (res.result() != beast::http::status::switching_protocols ||
+        !beast::iequals(res[beast::http::field::upgrade], "websocket")) {
+      // A refused token and the like: the server's words say why.
+      return fail("upgrade", websocket::error::upgrade_declined,
+                  "HTTP " + std::to_string(res.result_int()) + " " + clip(res.body(), 200));
+    }
+    if (res[beast::http::field::sec_websocket_accept] != detail::ws_accept(key_))
+      return fail("upgrade", websocket::error::bad_sec_accept);
+    response_.reset();
     deadline_.cancel();
-    // From here the close handshake is the only bounded step: a quit must not hang on it.
-    websocket::stream_base::timeout t{};
-    t.handshake_timeout = std::chrono::seconds(1);
-    t.idle_timeout = websocket::stream_base::none();
-    t.keep_alive_pings = false;
-    ws_.set_option(t);
-    ws_.text(true);
     state_ = State::Open;
     events_.upgraded(this);
+    if (buffer_.size() > 0) return on_read({}, 0);  // frames that came with the response
     read_next();
   }
 
   void read_next() {
-    ws_.async_read(buffer_, [self = shared()](const error_code& ec, std::size_t) { self->on_read(ec); });
+    stream_.async_read_some(buffer_.prepare(kReadSize),
+                            [self = shared()](const error_code& ec, std::size_t n) { self->on_read(ec, n); });
   }
 
-  void on_read(const error_code& ec) {
+  // Every whole frame of what the socket held is handled in this one step; the events go
+  // to the inbox together when it ends.
+  void on_read(const error_code& ec, std::size_t n) {
     if (ec) return finish("read", ec);
+    buffer_.commit(n);
     const auto data = buffer_.cdata();
-    std::string_view frame(static_cast<const char*>(data.data()), data.size());
-    if (ws_.got_text()) {
-      events_.frame(this, frame);
-    } else {
-      engine::log_error("socket: dropped a binary frame of " + std::to_string(frame.size()) + " bytes");
+    std::string error;
+    const auto used = reader_.feed(
+        std::string_view(static_cast<const char*>(data.data()), data.size()),
+        [this](detail::WsOpcode op, std::string_view payload) { on_message(op, payload); }, error);
+    events_.batch_end(this);
+    if (!used) {
+      engine::log_error("socket: the server broke the WebSocket framing (" + error + ")");
+      return finish("read", websocket::error::bad_opcode);
     }
-    buffer_.consume(buffer_.size());
+    buffer_.consume(*used);
     if (state_ == State::Open || state_ == State::Closing) read_next();
   }
 
+  void on_message(detail::WsOpcode op, std::string_view payload) {
+    if (state_ != State::Open && state_ != State::Closing) return;  // after a close frame
+    switch (op) {
+      case detail::WsOpcode::Text: events_.frame(this, payload); break;
+      case detail::WsOpcode::Binary:
+        engine::log_error("socket: dropped a binary frame of " + std::to_string(payload.size()) + " bytes");
+        break;
+      case detail::WsOpcode::Ping: queue_frame(detail::WsOpcode::Pong, payload); break;
+      case detail::WsOpcode::Close:
+        if (close_sent_) return finish("close", {}, true);  // the answer to ours
+        // The server closes: answer in kind, then the link ends as closed by the peer.
+        peer_closed_ = true;
+        state_ = State::Closing;
+        // Nothing more after a close frame; the write in flight still finishes.
+        if (writes_.size() > 1) writes_.erase(writes_.begin() + 1, writes_.end());
+        queue_frame(detail::WsOpcode::Close, payload.substr(0, std::min<std::size_t>(payload.size(), 2)));
+        break;
+      default: break;
+    }
+  }
+
+  void queue_frame(detail::WsOpcode op, std::string_view payload) {
+    std::string frame;
+    frame.reserve(payload.size() + 14);
+    detail::append_ws_frame(frame, op, payload, static_cast<std::uint32_t>(random_()));
+    writes_.push_back(std::move(frame));
+    if (writes_.size() == 1) write_next();
+  }
+
   void write_next() {
-    ws_.async_write(asio::buffer(writes_.front()),
-                    [self = shared()](const error_code& ec, std::size_t) { self->on_write(ec); });
+    asio::async_write(stream_, asio::buffer(writes_.front()),
+                      [self = shared()](const error_code& ec, std::size_t) { self->on_write(ec); });
   }
 
   void on_write(const error_code& ec) {
@@ -230,12 +296,19 @@ class LinkImpl final : public Link {
     }
     writes_.pop_front();
     if (!writes_.empty()) return write_next();
-    if (state_ == State::Closing) close_next();
+    if (peer_closed_) return finish("read", websocket::error::closed);
+    if (state_ == State::Closing && !close_sent_) close_next();
   }
 
+  // Our close frame, then the server's answer, bounded: a quit must not hang on it.
   void close_next() {
-    ws_.async_close(websocket::close_code::normal,
-                    [self = shared()](const error_code& ec) { self->finish("close", ec, true); });
+    close_sent_ = true;
+    const char normal[2] = {static_cast<char>(1000 >> 8), static_cast<char>(1000 & 0xFF)};
+    queue_frame(detail::WsOpcode::Close, std::string_view(normal, 2));
+    deadline_.expires_after(std::chrono::seconds(1));
+    deadline_.async_wait([self = shared()](const error_code& ec) {
+      if (!ec) self->finish("close", asio::error::timed_out, true);
+    });
   }
 
   void fail(std::string_view step, const error_code& ec, std::string_view said = {}) {
@@ -249,27 +322,33 @@ class LinkImpl final : public Link {
   // The link was up and is gone now; our own close and an abort are expected endings.
   void finish(std::string_view step, const error_code& ec, bool own_close = false) {
     if (state_ == State::Closed) return;
-    const bool expected = aborted_ || own_close || state_ == State::Closing ||
+    const bool expected = aborted_ || own_close || (state_ == State::Closing && !peer_closed_) ||
                           ec == asio::error::operation_aborted;
     state_ = State::Closed;
     writes_.clear();
+    deadline_.cancel();
     error_code ignored;
-    beast::get_lowest_layer(ws_).socket().close(ignored);
+    socket().close(ignored);
     events_.closed(this, step, ec, expected);
   }
 
   tcp::resolver resolver_;
-  asio::steady_timer deadline_;
-  websocket::response_type upgrade_reply_;  // the server's answer to the upgrade request
-  websocket::stream<Stream> ws_;
+  asio::steady_timer deadline_;  // the attempt's bound, then the close handshake's
+  Stream stream_;
   SocketAddress address_;
   std::chrono::milliseconds timeout_;
   Events events_;
+  std::minstd_rand random_{std::random_device{}()};  // masks and the upgrade key: no secrets
+  std::string key_, request_;
+  std::optional<beast::http::response_parser<beast::http::string_body>> response_;
   beast::flat_buffer buffer_;
-  std::deque<std::string> writes_;  // one write in flight: the front
+  detail::WsReader reader_;
+  std::deque<std::string> writes_;  // whole frames; one write in flight: the front
   State state_ = State::Connecting;
   bool aborted_ = false;
   bool timed_out_ = false;
+  bool close_sent_ = false;
+  bool peer_closed_ = false;
 };
 
 }  // namespace
@@ -319,6 +398,7 @@ struct SocketClient::Impl {
   asio::executor_work_guard<asio::io_context::executor_type> work;
   std::optional<ssl::context> tls;
   std::shared_ptr<Link> link;
+  std::vector<Item> pending;  // what the io thread has to hand over, in order
 
   std::thread io_thread, connection_thread, ping_thread;
   std::once_flag shut_once;
@@ -340,10 +420,10 @@ struct SocketClient::Impl {
     std::chrono::milliseconds pause{0};
     while (started && !stopping) {
       if (link_open) {
-        // The link's end wakes this wait at once, so a loss is acted on well within the
-        // reconnect delay without waking 200 times a second while all is well.
+        // Only the link's end or a stop wakes this wait: link_open changes under wake_mutex
+        // and every change notifies, so an idle link costs this thread nothing.
         std::unique_lock lock(wake_mutex);
-        wake.wait_for(lock, kLinkRecheck, [&] { return stopping.load() || !link_open.load(); });
+        wake.wait(lock, [&] { return stopping.load() || !link_open.load(); });
         continue;
       }
       open_now = false;
@@ -393,7 +473,7 @@ struct SocketClient::Impl {
       if (!link_open) {
         // Woken by the link coming up, like the connection thread by its loss.
         std::unique_lock lock(wake_mutex);
-        wake.wait_for(lock, kLinkRecheck, [&] { return stopping.load() || link_open.load(); });
+        wake.wait(lock, [&] { return stopping.load() || link_open.load(); });
         continue;
       }
       pong_seen = false;
@@ -433,6 +513,7 @@ struct SocketClient::Impl {
       on_failed(l, step, ec, said);
     };
     ev.frame = [this](Link* l, std::string_view f) { if (l == link.get()) on_frame(f); };
+    ev.batch_end = [this](Link*) { inbox->post_all(pending); };
     ev.closed = [this](Link* l, std::string_view step, const error_code& ec, bool expected) {
       on_closed(l, step, ec, expected);
     };
@@ -459,6 +540,7 @@ struct SocketClient::Impl {
   void on_failed(Link* l, std::string_view step, const error_code& ec, std::string_view said) {
     if (l != link.get()) return;
     link.reset();
+    inbox->post_all(pending);
     if (!stopping) {
       engine::log_error("socket: " + std::string(step) + " to " + address->masked() + " failed: " +
                         ec.message() + (said.empty() ? std::string() : "; the server said: " + std::string(said)));
@@ -470,6 +552,7 @@ struct SocketClient::Impl {
   void on_closed(Link* l, std::string_view step, const error_code& ec, bool expected) {
     if (l != link.get()) return;
     link.reset();
+    inbox->post_all(pending);  // what the link read before it ended comes first
     {
       std::lock_guard lock(wake_mutex);
       link_open = false;
@@ -486,18 +569,18 @@ struct SocketClient::Impl {
   }
 
   void on_frame(std::string_view frame) {
-    Packet p = parse_packet(frame);
+    Packet p = parse_packet(frame, false);
     switch (p.kind) {
       case PacketKind::Open: {
         {
           std::lock_guard lock(sid_mutex);
           sid = p.sid;
         }
-        inbox->post("open");
+        pending.push_back(Item{"open", {}});
         break;
       }
       case PacketKind::Close:
-        inbox->post("close");
+        pending.push_back(Item{"close", {}});
         link->close();
         break;
       case PacketKind::Ping: link->send("3" + p.payload); break;
@@ -506,7 +589,7 @@ struct SocketClient::Impl {
         pinging = false;
         notify();
         break;
-      case PacketKind::Event: inbox->post(std::move(p.name), std::move(p.data)); break;
+      case PacketKind::Event: pending.push_back(Item{std::move(p.name), std::string(p.data_text)}); break;
       case PacketKind::Ignored: break;
       case PacketKind::ServerError:
         // Nothing follows from it, but a refused token would otherwise be a silent wait.
@@ -619,30 +702,38 @@ std::string SocketClient::connection_id() const {
 }
 
 void SocketClient::on(const std::string& event, HandlerKey key, SocketHandler fn) {
-  handlers_[event].push_back(Entry{std::move(key), std::move(fn)});
+  HandlerList& list = handlers_[event];
+  auto grown = list ? std::make_shared<std::vector<Entry>>(*list) : std::make_shared<std::vector<Entry>>();
+  grown->push_back(Entry{std::move(key), std::move(fn)});
+  list = std::move(grown);
 }
 
 void SocketClient::off(const std::string& event, const HandlerKey& key) {
   auto it = handlers_.find(event);
   if (it == handlers_.end()) return;
-  auto& list = it->second;
+  const auto& list = *it->second;
   auto hit = std::find_if(list.begin(), list.end(), [&](const Entry& e) { return e.key == key; });
   if (hit == list.end()) return;
-  list.erase(hit);
-  if (list.empty()) handlers_.erase(it);
+  if (list.size() == 1) {
+    handlers_.erase(it);
+    return;
+  }
+  auto shrunk = std::make_shared<std::vector<Entry>>(list);
+  shrunk->erase(shrunk->begin() + (hit - list.begin()));
+  it->second = std::move(shrunk);
 }
 
 void SocketClient::off_all(const std::string& event) { handlers_.erase(event); }
 
 std::size_t SocketClient::handler_count(const std::string& event) const {
   auto it = handlers_.find(event);
-  return it == handlers_.end() ? 0 : it->second.size();
+  return it == handlers_.end() ? 0 : it->second->size();
 }
 
 bool SocketClient::has_handler(const std::string& event, const HandlerKey& key) const {
   auto it = handlers_.find(event);
   if (it == handlers_.end()) return false;
-  return std::any_of(it->second.begin(), it->second.end(), [&](const Entry& e) { return e.key == key; });
+  return std::any_of(it->second->begin(), it->second->end(), [&](const Entry& e) { return e.key == key; });
 }
 
 void SocketClient::emit(std::string_view event) { emit(event, nlohmann::json()); }
@@ -688,7 +779,20 @@ std::size_t SocketClient::poll() {
     std::lock_guard lock(inbox_->mutex);
     batch.swap(inbox_->items);  // the network side carries on in the emptied vector
   }
-  for (const Item& item : batch) dispatch(item.name, item.data);
+  for (const Item& item : batch) {
+    if (item.data_text.empty()) {
+      dispatch(item.name, nlohmann::json());
+    } else if (handlers_.contains(item.name)) {  // nobody reads it: not built at all
+      std::string error;
+      const auto data = engine::parse_json_quick<nlohmann::json>(item.data_text, &error);
+      if (data) {
+        dispatch(item.name, *data);
+      } else {
+        engine::log_error("socket: dropped a server packet (event data is not JSON: " + error + "): " +
+                          clip(item.data_text));
+      }
+    }
+  }
   std::size_t count = batch.size();
   batch.clear();
   if (batch.capacity() <= 4096) batch.swap(inbox_->spare);  // a burst's room is let go
@@ -718,9 +822,9 @@ std::size_t SocketClient::queued() const {
 void SocketClient::dispatch(const std::string& event, const nlohmann::json& data) {
   auto it = handlers_.find(event);
   if (it == handlers_.end()) return;
-  // A copy: a handler may add or remove handlers of this very event.
-  const std::vector<Entry> list = it->second;
-  for (const Entry& entry : list) {
+  // A snapshot: a handler may add or remove handlers of this very event.
+  const HandlerList list = it->second;
+  for (const Entry& entry : *list) {
     try {
       entry.fn(event, data);
     } catch (const std::exception& e) {

@@ -97,7 +97,10 @@ class SocketClient {
   std::unique_ptr<Impl> impl_;   // null while not started
   bool link_seen_up_ = false;   // main thread
   std::uint64_t links_seen_ = 0;  // main thread: links opened as of the last "connect"
-  std::map<std::string, std::vector<Entry>, std::less<>> handlers_;  // main thread
+  // Main thread. A list is replaced, never changed in place, so a dispatch holds its
+  // snapshot for the price of a reference count while handlers add or remove handlers.
+  using HandlerList = std::shared_ptr<const std::vector<Entry>>;
+  std::map<std::string, HandlerList, std::less<>> handlers_;
 };
 
 }  // namespace net

@@ -55,6 +55,31 @@ TEST_F(Events, ServerEventsReachHandlersOnPollWithOrWithoutData) {
   EXPECT_EQ(count("OnWait"), 1);
 }
 
+// Thousands of frames sent in one go reach the client in few reads, each holding many
+// frames and cutting some; one frame larger than a read spans several. All of them, and
+// the notices around them, are handed over in arrival order by one poll.
+TEST_F(Events, ABurstOfFramesIsHandedOverWholeAndInOrder) {
+  start();
+  record({"open", "connect"});
+  ASSERT_TRUE(up_and_open());
+  std::vector<int> order;
+  std::size_t big = 0;
+  client_->on("n", {this, "n"}, [&](auto&, const nlohmann::json& d) { order.push_back(d["i"].get<int>()); });
+  client_->on("big", {this, "big"}, [&](auto&, const nlohmann::json& d) { big = d["text"].get<std::string>().size(); });
+  std::vector<std::string> frames;
+  const std::string pad(150, 'p');
+  for (int i = 0; i < 3000; ++i) {
+    frames.push_back("42[\"n\",{\"i\":" + std::to_string(i) + ",\"pad\":\"" + pad + "\"}]");
+    if (i == 1500) frames.push_back("42[\"big\",{\"text\":\"" + std::string(200000, 'b') + "\"}]");
+  }
+  backend_.raw(client_->connection_id(), frames);
+  ASSERT_TRUE(test_support::run_until([] {}, [&] { return client_->queued() >= frames.size(); }));
+  EXPECT_EQ(client_->poll(), frames.size());
+  ASSERT_EQ(order.size(), 3000u);
+  for (int i = 0; i < 3000; ++i) ASSERT_EQ(order[static_cast<std::size_t>(i)], i);
+  EXPECT_EQ(big, 200000u);
+}
+
 TEST_F(Events, HandlersRunInOrderAndAThrowingOneDoesNotStopTheNext) {
   start();
   record({"open", "connect"});
