@@ -4,6 +4,7 @@
 // polls flat out instead, which shows the net layer alone.
 //   perfbench_client ws://127.0.0.1:PORT [burst_n] [echo_n] [idle_s] [settle_ms]
 #include <sys/resource.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -14,7 +15,6 @@
 #include <fstream>
 #include <functional>
 #include <iostream>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -35,9 +35,10 @@ double cpu_ms() {
           static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec)) / 1e3;
 }
 
-// CPU of every thread but the main one: the client's own threads.
+// CPU of every thread but the main one (the client's own threads), in nanoseconds: each
+// thread's own CPU clock, named by its id as the kernel encodes it (scheduler clock, per
+// thread). The clock-tick figures of /proc/.../stat are too coarse for an idle link.
 double other_threads_cpu_ms() {
-  const long ticks = sysconf(_SC_CLK_TCK);
   const std::string self = std::to_string(getpid());
   double ms = 0;
   DIR* dir = opendir("/proc/self/task");
@@ -45,22 +46,10 @@ double other_threads_cpu_ms() {
   while (const dirent* e = readdir(dir)) {
     const std::string tid = e->d_name;
     if (tid == "." || tid == ".." || tid == self) continue;
-    std::ifstream f("/proc/self/task/" + tid + "/stat");
-    std::string line;
-    std::getline(f, line);
-    const auto close = line.rfind(')');
-    if (close == std::string::npos) continue;
-    std::istringstream rest(line.substr(close + 2));
-    std::string field;
-    long utime = 0, stime = 0;
-    for (int i = 3; rest >> field; ++i) {  // field 3 is the state
-      if (i == 14) utime = std::stol(field);
-      if (i == 15) {
-        stime = std::stol(field);
-        break;
-      }
-    }
-    ms += 1000.0 * static_cast<double>(utime + stime) / static_cast<double>(ticks);
+    const auto clock = static_cast<clockid_t>((~static_cast<unsigned>(std::stoi(tid)) << 3) | 6u);
+    timespec t{};
+    if (clock_gettime(clock, &t) == 0)
+      ms += static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
   }
   closedir(dir);
   return ms;
@@ -196,7 +185,7 @@ int main(int argc, char** argv) {
       {"echo_p50_us", rank(0.5)},
       {"echo_p99_us", rank(0.99)},
       {"idle_cpu_ms", idle_cpu},
-      {"idle_threads_cpu_ms", idle_threads},  // the client's threads, clock-tick resolution
+      {"idle_threads_cpu_ms", idle_threads},  // the client's own threads, not the main one
       {"link_up_after_idle", link_up},
       {"vmrss_kb", rss},
       {"vmhwm_kb", hwm},
