@@ -34,6 +34,7 @@ void usage() {
                "  --token N    socket access token (env VANTOR_TOKEN)\n"
                "  --data DIR   private data folder (env VANTOR_DATA)\n"
                "  --verbose    also print the log on stderr (it always goes to DIR/vantor.log)\n"
+               "  --scene NAME start in scene NAME instead of the splash (Game: the offline table roulette)\n"
                "  --set NAME=VALUE  one of: profile_url rank_url safe_url shop_url diamond_add_url\n"
                "               diamond_offer_url payment_url_prefix recovery_host tls_ca_file\n"
                "               (the panel addresses follow --host unless set)\n";
@@ -67,6 +68,7 @@ bool set_named(Shared::AppSettings& s, std::string_view assignment) {
 struct Options {
   bool verbose = false;
   bool ok = true;
+  std::string scene;  // first scene instead of the splash ("Game": the table roulette)
 };
 
 Options parse(int argc, char** argv, Shared::AppSettings& s) {
@@ -94,6 +96,7 @@ Options parse(int argc, char** argv, Shared::AppSettings& s) {
     else if (is("--token")) value(s.access_token);
     else if (is("--data")) value(s.data_folder);
     else if (a == "--verbose") o.verbose = true;
+    else if (is("--scene")) value(o.scene);
     else if (is("--set")) {
       std::string assignment;
       value(assignment);
@@ -137,7 +140,13 @@ int main(int argc, char** argv) {
   auto& world = engine::world();
   world.reset(std::make_unique<engine::SteadyClock>());
   scenes::register_all();
-  world.load_scene(world.has_scene(scenes::kFirstScene) ? scenes::kFirstScene : std::string_view("Login"));
+  if (!opts.scene.empty() && !world.has_scene(opts.scene)) {
+    std::cerr << "no scene named " << opts.scene << "\n";
+    return 2;
+  }
+  world.load_scene(!opts.scene.empty()                      ? std::string_view(opts.scene)
+                   : world.has_scene(scenes::kFirstScene) ? scenes::kFirstScene
+                                                          : std::string_view("Login"));
 
   engine::ConsoleFrontEnd console(std::cout);
   std::cout << "vantor: connecting to " << settings.host << " (type help for commands)\n" << std::flush;

@@ -49,6 +49,10 @@ class GameObject {
 
   const std::string& name() const { return name_; }
   void set_name(std::string n) { name_ = std::move(n); }
+  // A label that trigger handlers and lookups compare ("Chip", "ChipSelectUI"); empty by default.
+  const std::string& tag() const { return tag_; }
+  void set_tag(std::string t) { tag_ = std::move(t); }
+  bool CompareTag(std::string_view t) const { return tag_ == t; }
 
   // Active flag of this object alone, and whether it and every parent are active.
   bool activeSelf() const { return active_self_; }
@@ -119,6 +123,7 @@ class GameObject {
   static void destroy_component(Component* c);  // OnDestroy once, then reads as gone
 
   std::string name_;
+  std::string tag_;
   bool active_self_ = true;
   bool destroy_pending_ = false;
   RectTransform rect_;

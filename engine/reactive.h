@@ -1,6 +1,7 @@
 // Observable values and streams: ReactiveValue<T> (a new observer hears the current value at
-// once, then each change), Subject<T> (forwards what is pushed after subscribing), and the
-// Subscription handle that ends an observation when it goes. Main thread; header-only.
+// once, then each change), Subject<T> (forwards what is pushed after subscribing), OneShot (one
+// empty item, then done, with steps chained onto it), and the Subscription handle that ends an
+// observation when it goes. Main thread; header-only.
 //
 // Observers run in subscription order. A push made while observers are being told is
 // delivered after that round ends, so every observer hears the values in the same order;
@@ -208,6 +209,54 @@ class ReactiveValue {
  private:
   T value_{};
   std::shared_ptr<detail::ObserverList<T>> list_ = std::make_shared<detail::ObserverList<T>>();
+};
+
+// A stream of a single empty item that then completes. Nothing happens until subscribe():
+// that starts the producer, and when the producer fires, the chained steps run in order, once.
+// A producer that never fires (a failed read) runs no step.
+class OneShot {
+ public:
+  using Fire = std::function<void()>;
+  using Producer = std::function<void(Fire fire)>;
+
+  OneShot() : OneShot([](Fire fire) { fire(); }) {}
+  explicit OneShot(Producer producer) : state_(std::make_shared<State>()) { state_->producer = std::move(producer); }
+
+  OneShot& then(std::function<void()> step) {
+    state_->steps.push_back(std::move(step));
+    return *this;
+  }
+  void subscribe() {
+    if (state_->started) return;
+    state_->started = true;
+    auto producer = std::move(state_->producer);
+    producer([state = state_] {
+      if (state->fired) return;
+      state->fired = true;
+      auto steps = std::move(state->steps);
+      for (auto& step : steps) {
+        try {
+          step();
+        } catch (const std::exception& e) {
+          log_error(std::string("one-shot step threw: ") + e.what());
+          return;
+        } catch (...) {
+          log_error("one-shot step threw a non-standard exception");
+          return;
+        }
+      }
+    });
+  }
+  bool fired() const { return state_->fired; }
+
+ private:
+  struct State {
+    Producer producer;
+    std::vector<std::function<void()>> steps;
+    bool started = false;
+    bool fired = false;
+  };
+  std::shared_ptr<State> state_;
 };
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 #include "engine/world.h"
 #include "scenes/boot_scene.h"
 #include "scenes/lobby_scenes.h"
+#include "scenes/table_roulette_scenes.h"
 
 namespace scenes {
 
@@ -20,6 +21,8 @@ void register_all() {
   w.register_scene("DragonScene", build_dragon_scene);
   w.register_scene("AndarBahar 1", build_andar_bahar_scene);
   w.register_scene("TripleFun2", build_triple_fun_scene);
+  w.register_scene("Game", build_table_roulette_scene);
+  w.register_scene("Reward", build_reward_scene);
   for (std::string_view name : kGameScenes)
     if (!w.has_scene(name)) w.register_scene(std::string(name), build_game_placeholder);
 }

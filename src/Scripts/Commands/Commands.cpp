@@ -1,0 +1,288 @@
+#include "Scripts/Commands/Commands.h"
+
+#include <string>
+
+#include "Common/TableRoulette/GameManager.h"
+#include "Scripts/Assets.h"
+#include "Scripts/Components/Displays.h"
+#include "Scripts/Components/Round.h"
+#include "Scripts/Components/Table.h"
+#include "engine/json_record.h"
+#include "engine/log.h"
+#include "engine/tween.h"
+#include "engine/world.h"
+
+namespace Commands {
+namespace {
+
+ViewModel::GameSound& sound() { return Scripts::assets().sound; }
+engine::Component* host() { return Managers::GameManager::Instance.get(); }
+int g_spins = 0;  // spin routines running
+
+}  // namespace
+
+ButtonPushChipTableCmd::ButtonPushChipTableCmd(ViewModel::CharacterTable& table, engine::GameObject* chip,
+                                               ViewModel::ButtonTable& button)
+    : table_(table), chipInstance_(chip), buttonData_(button), chipData_(table.currentChipSelected) {}
+
+void ButtonPushChipTableCmd::Execute() {
+  engine::GameObject* chip = chipInstance_.get();
+  if (!chip) return;
+  if (!chipData_) {
+    engine::log_error("table roulette: no chip kind selected; nothing is placed");
+    engine::world().destroy(chip);
+    return;
+  }
+  accepted_ = Components::push_chip(table_, buttonData_, chip, *chipData_);
+}
+
+void ChipSelectCmd::Execute() {
+  sound().play(5);
+  table_.currentChipSelected = chipData_;
+}
+
+PlayTurnCmd::PlayTurnCmd(engine::Component* h, ViewModel::CharacterTable& table, ViewModel::GameRoullete& roullete,
+                         std::shared_ptr<Infrastructure::IRound> round, std::shared_ptr<IPayment> payment)
+    : host_(h), table_(table), roullete_(roullete), roundGateway_(std::move(round)), paymentGateway_(std::move(payment)) {}
+
+bool PlayTurnCmd::spinning() { return g_spins > 0; }
+
+void PlayTurnCmd::Execute() {
+  if (table_.currentTableCount <= 0) return;
+  // A spin or a sweep is under way: never a second spin over the same chips.
+  if (spinning() || !table_.currentTableActive.value()) return;
+  engine::Component* h = host_.get();
+  if (!h) {
+    engine::log_error("table roulette: no game manager to run the spin; nothing happens");
+    return;
+  }
+  engine::log_info("The game roullete is executing in " + table_.tableName + " with " +
+                   std::to_string(table_.currentTableCount) + " chips in table!");
+  sound().play(7);
+  started_ = true;
+  auto round = roundGateway_;
+  auto payment = paymentGateway_;
+  auto& table = table_;
+  auto& roullete = roullete_;
+  engine::Weak<engine::Component> weak_host = h;
+  round->PlayTurn()
+      .then([round, payment, &table, &roullete, weak_host] {
+        if (auto* hh = weak_host.get()) hh->StartCoroutine(RoulleteGame(round->randomNumber(), table, roullete, payment));
+        table.lastNumber = round->randomNumber();
+      })
+      .subscribe();
+  if (auto* anim = AnimationScript::instance.get()) anim->_startShift_Pos = false;
+}
+
+engine::Routine PlayTurnCmd::RoulleteGame(int num, ViewModel::CharacterTable& table, ViewModel::GameRoullete& roullete,
+                                          std::shared_ptr<IPayment> payment) {
+  struct Count {
+    Count() { ++g_spins; }
+    ~Count() { --g_spins; }
+  } running;
+  using engine::Seconds;
+  table.OnRound.push(true);
+  table.currentTableActive = false;
+  roullete.OnRotate.push(true);
+  co_await engine::wait(Seconds(2));
+  roullete.currentSpeed = 75;
+  co_await engine::wait(Seconds(1));
+  roullete.currentSpeed = 145;
+  sound().play(9);
+  co_await engine::wait(Seconds(0.5));
+  roullete.currentSpeed = 240;
+  co_await engine::wait(Seconds(1.2));
+  roullete.currentSpeed = 245;
+  co_await engine::wait(Seconds(2));
+  roullete.currentSpeed = 265;
+  co_await engine::wait(Seconds(3.8));
+  roullete.currentSpeed = 245;
+  co_await engine::wait(Seconds(1.5));
+  roullete.currentSpeed = 240;
+  co_await engine::wait(Seconds(1.5));
+  roullete.currentSpeed = 145;
+  roullete.OnNumber.push(num);
+  co_await engine::wait(Seconds(1.8));
+  roullete.currentSpeed = 75;
+  co_await engine::wait(Seconds(5));
+  roullete.currentSpeed = roullete.defaultSpeed;
+  table.OnRound.push(false);
+  payment->PaymentSystem(table).subscribe();
+  co_await engine::wait_realtime(Seconds(3));
+  OnPayment(payment->PaymentValue(), payment->CreditValue());
+  table.OnWinButton.push(num);
+}
+
+void PlayTurnCmd::OnPayment(int value, int credit) {
+  auto& money = Scripts::assets().money;
+  money.currentPayment = value;
+  money.PaymentSystem(credit);
+}
+
+ResetTurnCmd::ResetTurnCmd(Components::MagnetDestroyerDisplay* magnet, ViewModel::CharacterTable& table, int delayTime)
+    : magnet_(magnet), table_(table), delayTime_(delayTime) {}
+
+void ResetTurnCmd::Execute() {
+  sound().play(5);
+  if (table_.currentTableCount <= 0) return;
+  auto* magnet = magnet_.get();
+  if (!magnet) {
+    engine::log_error("table roulette: no magnet in the scene; the table is not cleared");
+    return;
+  }
+  if (magnet->sweeping) return;  // one sweep at a time
+  engine::log_info("Destroying chips of the table!");
+  magnet->StartCoroutine(ResetRoundProcess(magnet, table_, delayTime_, magnet->magnetTime));
+}
+
+engine::Routine ResetTurnCmd::ResetRoundProcess(Components::MagnetDestroyerDisplay* magnet,
+                                                ViewModel::CharacterTable& table, int delayTime, float seg) {
+  engine::log_info("Magnet On");
+  magnet->sweeping = true;
+  table.currentTableActive = false;
+  co_await engine::wait(engine::Seconds(delayTime));
+  engine::GameObject* m = magnet->magnetDestroyer.get();
+  if (m) {
+    m->rect().position = magnet->sweepFrom;
+    m->SetActive(true);
+    engine::tween::move_local(m, magnet->sweepTo, engine::Seconds(seg)).ease(engine::Ease::Linear);
+  }
+  co_await engine::wait(engine::Seconds(seg));
+  if (m) m->SetActive(false);
+  magnet->sweeping = false;
+  table.currentTableActive = true;
+  if (auto* timer = Scripts::RouletteTimer::instance.get()) timer->Timer(Scripts::RouletteTimer::kRoundSeconds);
+  if (auto* anim = AnimationScript::instance.get()) anim->_startShift_Pos = true;
+}
+
+void UndoTurnCmd::Execute() {
+  sound().play(4);
+  // Chips in play on a turning wheel stay where they are.
+  if (!table_.currentTableActive.value()) return;
+  table_.OnDestroyLastChip.push(true);
+}
+
+void RestoreTurnCmd::Execute() {
+  sound().play(5);
+  if (table_.currentTableCount > 0) return;
+  ViewModel::Table t;
+  t.TableChips = table_.lastTable;
+  table_.OnRestoreTable.push(t);
+}
+
+void RewardSceneOpenCmd::Execute() {
+  sound().play(5);
+  engine::log_info("Opening game reward to get more money!");
+  auto* gm = Managers::GameManager::Instance.get();
+  if (gm) gm->ToggleRewardSystem();
+  engine::world().load_scene(rewardScene);
+}
+
+void FortunePlayCmd::Execute() {
+  reward_.OnFortune.push(true);
+  reward_.OpenReward();
+}
+
+void FortunePaymentCmd::Execute() {
+  const int p = finalPosition_ >= 0 && finalPosition_ < static_cast<int>(reward_.payment.size())
+                    ? reward_.payment[static_cast<std::size_t>(finalPosition_)]
+                    : 0;
+  engine::log_info("You win: $" + std::to_string(p));
+  CharacterCmdFactory::SaveCash(table_, p)->Execute();
+  reward_.isPlay = false;
+  reward_.isPayment = false;
+  if (auto* gm = Managers::GameManager::Instance.get()) gm->StartCoroutine(OpenScene(p));
+}
+
+engine::Routine FortunePaymentCmd::OpenScene(int payment) {
+  co_await engine::wait_realtime(engine::Seconds(2));
+  engine::world().load_scene("Game");
+  Scripts::assets().money.currentPayment = payment;
+  co_await engine::wait_realtime(engine::Seconds(2));
+  if (auto* gm = Managers::GameManager::Instance.get()) gm->ToggleGame();
+}
+
+ViewModel::Round SaveRoundCmd::make_round(const ViewModel::CharacterTable& table) {
+  ViewModel::Round r;
+  r.idPlayer = table.tableName;
+  r.playerMoney = table.characterMoney->characterMoney.value() + table.characterMoney->characterBet.value();
+  ViewModel::Table t;
+  t.TableChips = table.currentTableInGame;
+  r.playerTable = engine::dump_ordered(t);
+  return r;
+}
+
+void SaveRoundCmd::Execute() { gateway_->RoundSequentialSave(make_round(table_)).subscribe(); }
+
+namespace {
+void load_table(ViewModel::CharacterTable& table, const std::string& text) {
+  std::string error;
+  auto t = engine::parse_record<ViewModel::Table>(text, &error);
+  if (!t) {
+    engine::log_error("table roulette: the saved table is unreadable (" + error + "); no chip is put back");
+    return;
+  }
+  engine::log_info("Loading current player table " + text);
+  table.OnRestoreTable.push(*t);
+}
+}  // namespace
+
+void LoadRoundCmd::Execute() {
+  auto gw = gateway_;
+  auto& table = table_;
+  gw->RoundSequentialLoad()
+      .then([gw, &table] { table.characterMoney->characterMoney = gw->roundData().playerMoney; })
+      .then([gw, &table] { load_table(table, gw->roundData().playerTable); })
+      .subscribe();
+}
+
+void SaveCashTurnCmd::Execute() {
+  auto gw = gateway_;
+  auto& table = table_;
+  const int payment = payment_;
+  gw->RoundSequentialLoad()
+      .then([gw, &table] { table.characterMoney->characterMoney = gw->roundData().playerMoney; })
+      .then([gw, &table, payment] {
+        auto t = engine::parse_record<ViewModel::Table>(gw->roundData().playerTable);
+        table.currentTableInGame = t ? t->TableChips : std::vector<ViewModel::TableChips>{};
+        table.characterMoney->PaymentSystem(payment);
+      })
+      .then([&table] { CharacterCmdFactory::SavePlayer(table)->Execute(); })
+      .then([&table] { table.currentTableInGame.clear(); })
+      .subscribe();
+}
+
+Cmd GameCmdFactory::ButtonTableTurn(ViewModel::CharacterTable& table, engine::GameObject* chip, ViewModel::ButtonTable& b) {
+  return std::make_unique<ButtonPushChipTableCmd>(table, chip, b);
+}
+Cmd GameCmdFactory::ChipSelect(ViewModel::CharacterTable& table, const ViewModel::Chip* chip) {
+  return std::make_unique<ChipSelectCmd>(table, chip);
+}
+Cmd GameCmdFactory::PlayTurn(ViewModel::CharacterTable& table, ViewModel::GameRoullete& roullete) {
+  return std::make_unique<PlayTurnCmd>(host(), table, roullete, std::make_shared<Infrastructure::PlayRoundGateway>(),
+                                       std::make_shared<Infrastructure::PaymnentGateway>());
+}
+Cmd GameCmdFactory::MusicTurn(ViewModel::GameSound& s, bool on) { return std::make_unique<MusicTurnCmd>(s, on); }
+Cmd GameCmdFactory::ResetTableTurn(Components::MagnetDestroyerDisplay* magnet, ViewModel::CharacterTable& table,
+                                   int delay) {
+  return std::make_unique<ResetTurnCmd>(magnet, table, delay);
+}
+Cmd GameCmdFactory::UndoTableTurn(ViewModel::CharacterTable& table) { return std::make_unique<UndoTurnCmd>(table); }
+Cmd GameCmdFactory::RestoreTableTurn(ViewModel::CharacterTable& table) { return std::make_unique<RestoreTurnCmd>(table); }
+Cmd GameCmdFactory::RewardTurn(std::string scene) { return std::make_unique<RewardSceneOpenCmd>(std::move(scene)); }
+Cmd GameCmdFactory::FortuneTurn(ViewModel::CharacterTable& table, ViewModel::RewardFortune& reward, int section) {
+  return std::make_unique<FortunePaymentCmd>(table, reward, section);
+}
+Cmd GameCmdFactory::FortuneRewardTurn(ViewModel::RewardFortune& reward) { return std::make_unique<FortunePlayCmd>(reward); }
+
+Cmd CharacterCmdFactory::LoadPlayer(ViewModel::CharacterTable& table) {
+  return std::make_unique<LoadRoundCmd>(table, std::make_shared<Infrastructure::SaveRoundGateway>(host()));
+}
+Cmd CharacterCmdFactory::SavePlayer(ViewModel::CharacterTable& table) {
+  return std::make_unique<SaveRoundCmd>(table, std::make_shared<Infrastructure::SaveRoundGateway>(host()));
+}
+Cmd CharacterCmdFactory::SaveCash(ViewModel::CharacterTable& table, int payment) {
+  return std::make_unique<SaveCashTurnCmd>(table, payment, std::make_shared<Infrastructure::SaveRoundGateway>(host()));
+}
+
+}  // namespace Commands
