@@ -44,6 +44,22 @@ class ChipBarHome : public engine::Component {
   engine::Vec3 home;
 };
 
+// Names the chip kind the next placement uses, under the selector.
+class SelectedChipDisplay : public engine::Component {
+ public:
+  engine::Weak<engine::Text> label;
+  void Update() override {
+    const ViewModel::Chip* now = Scripts::assets().table.currentChipSelected;
+    if (now == shown_) return;
+    shown_ = now;
+    if (auto* t = label.get())
+      t->set_text(!now ? "" : now->chipkey == ViewModel::KeyFicha::ChipAll ? "All in" : std::to_string(now->chipValue));
+  }
+
+ private:
+  const ViewModel::Chip* shown_ = nullptr;
+};
+
 std::string button_label(const ViewModel::ButtonTable& b) {
   return b.isPleno ? std::to_string(b.buttonValue.front()) : b.buttonName;
 }
@@ -89,7 +105,7 @@ engine::GameObject* number_pictures(engine::GameObject* parent, const std::strin
     engine::GameObject* pic = holder->create_child("num_" + std::to_string(n));
     pic->rect().size = {80, 80};
     pic->AddComponent<engine::Image>(number_sprite(n));
-    text(pic, "Label", std::to_string(n), {0, 0, 80, 80}, 40)->set_color(engine::Color::white());
+    text(pic, "Number", std::to_string(n), {0, 0, 80, 80}, 40)->set_color(engine::Color::white());
   }
   return holder;
 }
@@ -186,6 +202,8 @@ void build_table_roulette_scene(engine::Scene& scene) {
   engine::GameObject* selector = panel(bar, "ChipSelector", {-590, 0, 110, 110}, true, "chip_selector");
   selector->AddComponent<engine::TriggerCollider>(engine::Vec2{60, 60});
   selector->AddComponent<Components::ChipSelectInput>();
+  text(bar, "ChipCaption", "Chip", {-590, 80, 110, 40}, 28);
+  selector->AddComponent<SelectedChipDisplay>()->label = text(bar, "SelectedChip", "", {-590, -75, 110, 40}, 30);
   auto* quick = bar->AddComponent<Roulette_chipSelect>();
   for (std::size_t i = 0; i < a.table.chipData.size(); ++i) {
     const ViewModel::Chip& kind = a.table.chipData[i];
