@@ -8,6 +8,7 @@
 #include "Common/TableRoulette/PlayerSound.h"
 #include "Scripts/Assets.h"
 #include "engine/log.h"
+#include "engine/tween.h"
 #include "engine/world.h"
 
 namespace Components {
@@ -155,8 +156,13 @@ void LastTableNumberDisplay::LastNumberDisplay(int n) {
       if (!ln) continue;
       ln->currentPosition += 1;
       ch->set_world_position(slot_pos(ln->currentPosition));
-      const float s = ln->currentPosition < NumberDisplayConfig::_biggerPosition ? 0.75f : 0.5f;
-      ch->rect().scale = {s, s, s};
+      const engine::Vec3 scale = ln->currentPosition < NumberDisplayConfig::_biggerPosition
+                                     ? NumberDisplayConfig::_biggerScale
+                                     : NumberDisplayConfig::_smallerScale;
+      // A scale-in still under way would grow it back past its new size.
+      if (auto* grow = ch->GetComponent<ScaleInTween>()) grow->_scaleXYZ = scale;
+      engine::tween::kill(ch.get());
+      ch->rect().scale = scale;
     }
   }
   engine::GameObject* copy = copy_number(numberContainer.get(), n, container, {0.75f, 0.75f, 0.75f});
