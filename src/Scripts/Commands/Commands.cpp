@@ -85,26 +85,22 @@ engine::Routine PlayTurnCmd::RoulleteGame(int num, ViewModel::CharacterTable& ta
   table.currentTableActive = false;
   roullete.OnRotate.push(true);
   co_await engine::wait(Seconds(2));
-  roullete.currentSpeed = 75;
-  co_await engine::wait(Seconds(1));
-  roullete.currentSpeed = 145;
-  sound().play(9);
-  co_await engine::wait(Seconds(0.5));
-  roullete.currentSpeed = 240;
-  co_await engine::wait(Seconds(1.2));
-  roullete.currentSpeed = 245;
-  co_await engine::wait(Seconds(2));
-  roullete.currentSpeed = 265;
-  co_await engine::wait(Seconds(3.8));
-  roullete.currentSpeed = 245;
-  co_await engine::wait(Seconds(1.5));
-  roullete.currentSpeed = 240;
-  co_await engine::wait(Seconds(1.5));
-  roullete.currentSpeed = 145;
-  roullete.OnNumber.push(num);
-  co_await engine::wait(Seconds(1.8));
-  roullete.currentSpeed = 75;
-  co_await engine::wait(Seconds(5));
+  // The wheel's speeds after the first 2 s, each held for its time; the ball lands at 13.5 s.
+  struct Step {
+    float speed;
+    double hold;
+    bool fast_sound = false;
+    bool ball_lands = false;
+  };
+  static constexpr Step kTimeline[] = {{75, 1},   {145, 0.5, true}, {240, 1.2}, {245, 2},
+                                       {265, 3.8}, {245, 1.5},       {240, 1.5}, {145, 1.8, false, true},
+                                       {75, 5}};
+  for (const Step& step : kTimeline) {
+    roullete.currentSpeed = step.speed;
+    if (step.fast_sound) sound().play(9);
+    if (step.ball_lands) roullete.OnNumber.push(num);
+    co_await engine::wait(Seconds(step.hold));
+  }
   roullete.currentSpeed = roullete.defaultSpeed;
   table.OnRound.push(false);
   payment->PaymentSystem(table).subscribe();
