@@ -19,6 +19,7 @@
 #include "engine/log_file.h"
 #include "engine/platform.h"
 #include "engine/prefs.h"
+#include "engine/window.h"
 #include "engine/world.h"
 #include "scenes/register_all.h"
 
@@ -35,6 +36,8 @@ void usage() {
                "  --data DIR   private data folder (env VANTOR_DATA)\n"
                "  --verbose    also print the log on stderr (it always goes to DIR/vantor.log)\n"
                "  --scene NAME start in scene NAME instead of the splash (Game: the offline table roulette)\n"
+               "  --window / --console  the window (the default where a display exists) or the console only\n"
+               "  --screenshot FILE [--after-frames N]  write a PNG of the window after N frames (120), then quit\n"
                "  --set NAME=VALUE  one of: profile_url rank_url safe_url shop_url diamond_add_url\n"
                "               diamond_offer_url payment_url_prefix recovery_host tls_ca_file\n"
                "               (the panel addresses follow --host unless set)\n";
@@ -69,6 +72,9 @@ struct Options {
   bool verbose = false;
   bool ok = true;
   std::string scene;  // first scene instead of the splash ("Game": the table roulette)
+  enum class Front { Auto, Window, Console } front = Front::Auto;
+  std::string screenshot;  // written after `after_frames` frames, then the program ends
+  long after_frames = 120;
 };
 
 Options parse(int argc, char** argv, Shared::AppSettings& s) {
@@ -97,6 +103,19 @@ Options parse(int argc, char** argv, Shared::AppSettings& s) {
     else if (is("--data")) value(s.data_folder);
     else if (a == "--verbose") o.verbose = true;
     else if (is("--scene")) value(o.scene);
+    else if (a == "--window") o.front = Options::Front::Window;
+    else if (a == "--console") o.front = Options::Front::Console;
+    else if (is("--screenshot")) value(o.screenshot);
+    else if (is("--after-frames")) {
+      std::string n;
+      value(n);
+      char* end = nullptr;
+      o.after_frames = std::strtol(n.c_str(), &end, 10);
+      if (n.empty() || *end != '\0' || o.after_frames < 1) {
+        std::cerr << "--after-frames needs a whole number above 0\n";
+        o.ok = false;
+      }
+    }
     else if (is("--set")) {
       std::string assignment;
       value(assignment);
@@ -148,23 +167,44 @@ int main(int argc, char** argv) {
                    : world.has_scene(scenes::kFirstScene) ? scenes::kFirstScene
                                                           : std::string_view("Login"));
 
+  // The window where a display exists; the console's commands work beside it from stdin.
+  std::unique_ptr<engine::WindowFrontEnd> window;
+  const bool want_window = opts.front == Options::Front::Window || !opts.screenshot.empty() ||
+                           (opts.front == Options::Front::Auto && engine::WindowFrontEnd::display_available());
+  if (want_window) {
+    window = std::make_unique<engine::WindowFrontEnd>();
+    if (!window->ok()) {
+      std::cerr << "vantor: no window (" << window->error() << "); the console goes on alone\n";
+      engine::log_error("window: " + window->error());
+      window.reset();
+      if (!opts.screenshot.empty()) return 1;
+    }
+  }
+
   engine::ConsoleFrontEnd console(std::cout);
   std::cout << "vantor: connecting to " << settings.host << " (type help for commands)\n" << std::flush;
 
   // stdin is read on a thread of its own; lines reach the frame loop through the console.
-  std::thread reader([&console] {
+  // Its end quits the console program; a window stays until it is closed.
+  const bool quit_at_eof = !window;
+  std::thread reader([&console, quit_at_eof] {
     std::string line;
     while (std::getline(std::cin, line)) console.submit(line);
-    console.submit("quit");
+    if (quit_at_eof) console.submit("quit");
   });
   reader.detach();
 
   using clock = std::chrono::steady_clock;
   constexpr auto frame = std::chrono::microseconds(16667);
   auto next = clock::now();
+  long frames = 0;
   while (!world.quitting()) {
     if (g_interrupted || engine::platform().quit_requested()) world.application_quit();
     world.tick();
+    if (window && !opts.screenshot.empty() && ++frames == opts.after_frames) {
+      if (!window->save_png(opts.screenshot)) std::cerr << "vantor: the screenshot was not written\n";
+      engine::platform().request_quit();
+    }
     next += frame;
     const auto now = clock::now();
     if (now > next + frame) next = now;  // fell behind: do not try to catch up

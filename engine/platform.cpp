@@ -58,6 +58,7 @@ DesktopPlatform::DesktopPlatform() {
 
 void DesktopPlatform::toast(std::string_view text, ToastDuration duration) {
   keep_last(toasts_, Toast{std::string(text), duration});
+  ++toast_count_;
   if (listener_.toast) listener_.toast(std::string(text), duration);
   else log_info("toast: " + std::string(text));
 }

@@ -2,6 +2,7 @@
 // sleep, thermal state, web view) behind one interface, with the app's quit and pause state.
 // One current platform for the process (desktop by default, a fake in tests). Main thread.
 #pragma once
+#include <cstdint>
 #include <cstddef>
 #include <deque>
 #include <functional>
@@ -137,6 +138,7 @@ class DesktopPlatform : public Platform {
 
   // The most recent calls, oldest first (at most kKept of each).
   const std::deque<Toast>& toasts() const { return toasts_; }
+  std::uint64_t toast_count() const { return toast_count_; }  // every toast ever shown
   const std::deque<std::string>& opened_urls() const { return opened_urls_; }
 
   void toast(std::string_view text, ToastDuration duration = ToastDuration::Short) override;
@@ -161,6 +163,7 @@ class DesktopPlatform : public Platform {
   ThermalStatus thermal_ = ThermalStatus::None;
   bool reachable_ = true;
   std::deque<Toast> toasts_;
+  std::uint64_t toast_count_ = 0;
   std::deque<std::string> opened_urls_;
 };
 

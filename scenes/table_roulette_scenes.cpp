@@ -66,7 +66,9 @@ std::string button_label(const ViewModel::ButtonTable& b) {
 
 void build_bet_button(engine::GameObject* table, ViewModel::ButtonTable& data) {
   const bool straight = data.isPleno;
-  const float w = straight ? 86 : (data.buttonKey == ViewModel::KeyButton::Dozen ? 356 : 176);
+  const float w = straight || data.buttonKey == ViewModel::KeyButton::Column
+                      ? 86
+                      : (data.buttonKey == ViewModel::KeyButton::Dozen ? 356 : 176);
   const float h = straight && data.buttonValue.front() == 0 ? 326 : 106;
   engine::Button* b = button(table, data.buttonName, button_label(data),
                              {data.currentSpritePivot.x, data.currentSpritePivot.y, w, h});
@@ -122,23 +124,23 @@ void build_table_roulette_scene(engine::Scene& scene) {
   auto* gm = gm_obj->AddComponent<Managers::GameManager>();
 
   // The wheel view.
-  engine::GameObject* wheel_view = panel(root, "RouletteObj", {-640, 120, 620, 620});
-  engine::GameObject* wheel = panel(wheel_view, "Wheel", {0, 0, 560, 560}, true, "roulette_wheel");
+  engine::GameObject* wheel_view = panel(root, "RouletteObj", {-700, 130, 440, 440});
+  engine::GameObject* wheel = panel(wheel_view, "Wheel", {0, 0, 400, 400}, true, "roulette_wheel");
   std::vector<engine::Weak<engine::GameObject>> anchors, finals;
   for (int i = 0; i < 37; ++i) {
     const int n = kWheelOrder[i];
     const double deg = -360.0 * i / 37;  // clockwise
     engine::GameObject* anchor = wheel->create_child("handler_" + std::to_string(n));
-    anchor->rect().position = on_circle(220, deg);
+    anchor->rect().position = on_circle(170, deg);
     anchor->rect().size = {20, 20};
     anchors.emplace_back(anchor);
     engine::GameObject* hl = panel(wheel, std::to_string(n), {0, 0, 40, 40}, false, "pocket_highlight");
-    hl->rect().position = on_circle(220, deg);
+    hl->rect().position = on_circle(170, deg);
     finals.emplace_back(hl);
   }
   engine::GameObject* sphere_container = panel(wheel, "SphereContainer", {0, 0, 10, 10});
   engine::GameObject* orbit = panel(wheel_view, "BallOrbit", {0, 0, 10, 10});
-  engine::GameObject* ball = image(orbit, "Ball", "roulette_ball", {0, 265, 26, 26})->gameObject();
+  engine::GameObject* ball = image(orbit, "Ball", "roulette_ball", {0, 200, 26, 26})->gameObject();
   a.roullete.sphere = [](engine::GameObject* parent) {
     engine::GameObject* s = parent->create_child("PlacedBall");
     s->rect().size = {26, 26};

@@ -11,6 +11,8 @@ packages=(
   clang libclang-rt-14-dev
   mono-runtime mono-mcs
   libsecret-1-dev
+  # The window front end; its tests draw through SDL's offscreen driver, no display needed.
+  libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev fonts-dejavu-core
   # A Secret Service for the credential store's test, on a private session bus.
   dbus gnome-keyring
 )

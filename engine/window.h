@@ -1,0 +1,56 @@
+// The window front end: draws the loaded scenes from the 1920x1080 reference canvas, scaled
+// to the window and letterboxed, and turns mouse and keyboard into the engine's input. On SDL2;
+// created, fed and drawn on the main thread (its frame hook runs in the Late phase).
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "engine/object.h"
+#include "engine/world.h"
+
+namespace engine {
+
+class WindowFrontEnd {
+ public:
+  struct Options {
+    int width = 1280;
+    int height = 720;
+    bool hidden = false;
+    std::string font = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+  };
+
+  // True when a video driver can be opened here (a display, or a driver chosen by SDL_VIDEODRIVER).
+  static bool display_available();
+
+  WindowFrontEnd();
+  explicit WindowFrontEnd(Options options);
+  ~WindowFrontEnd();
+  WindowFrontEnd(const WindowFrontEnd&) = delete;
+  WindowFrontEnd& operator=(const WindowFrontEnd&) = delete;
+
+  bool ok() const;
+  const std::string& error() const;
+
+  // Handles the window's pending events and draws when something visible changed.
+  void frame();
+  // Draws now, changed or not.
+  void draw();
+  // The last drawn picture as a PNG; false (logged) when it could not be written.
+  bool save_png(const std::filesystem::path& file);
+  std::uint64_t frames_drawn() const;
+
+  Vec2 to_canvas(float px, float py) const;
+  std::pair<float, float> to_window(Vec2 canvas) const;
+  // The object a click at this canvas point goes to: the topmost widget, else none.
+  GameObject* widget_at(Vec2 canvas) const;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+  World::HookId hook_ = 0;
+};
+
+}  // namespace engine
