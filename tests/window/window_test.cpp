@@ -17,6 +17,9 @@
 #include "scenes/register_all.h"
 #include "scenes/scene_kit.h"
 
+// SDL, fontconfig and the video driver keep allocations for the whole process by design.
+extern "C" const char* __asan_default_options() { return "detect_leaks=0"; }
+
 namespace {
 
 // Draws into SDL's offscreen driver: no display needed, the software renderer does the work.
