@@ -28,6 +28,7 @@
 #include "net/socket_client.h"
 #include "scenes/register_all.h"
 #include "tests/support/backend.h"
+#include "tests/support/frames.h"
 
 namespace lobby_test {
 
@@ -66,25 +67,13 @@ class LobbyTest : public ::testing::Test {
   }
   // Frames until cond holds; false when `driven` seconds of frames or 10 s of real time pass.
   bool run_until(const std::function<bool()>& cond, double driven = 30) {
-    const auto real_end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    const double end = engine::Time::time + driven;
-    while (!cond()) {
-      if (engine::Time::time >= end || std::chrono::steady_clock::now() >= real_end) return cond();
-      frame();
-    }
-    return true;
+    return test_support::frames_until(cond, [this] { frame(); }, driven, std::chrono::seconds(10));
   }
   // Frames until cond holds or `real` passes: for what only the network decides (a socket's
   // reconnect, a server event), where frames alone could spend any driven limit in no time.
   bool run_until_network(const std::function<bool()>& cond,
                          std::chrono::milliseconds real = std::chrono::seconds(10)) {
-    const auto real_end = std::chrono::steady_clock::now() + real;
-    while (!cond()) {
-      if (std::chrono::steady_clock::now() >= real_end) return cond();
-      frame();
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
+    return test_support::frames_until_network(cond, [this] { frame(); }, real);
   }
   void run_for(double seconds) {
     const double end = engine::Time::time + seconds;

@@ -29,6 +29,7 @@
 #include "net/socket_client.h"
 #include "scenes/register_all.h"
 #include "tests/support/backend.h"
+#include "tests/support/frames.h"
 
 namespace roulette_test {
 
@@ -104,23 +105,11 @@ class RouletteTest : public ::testing::Test {
     while (engine::Time::time + 1e-9 < end) frame(std::min(step, end - engine::Time::time));
   }
   bool until(const std::function<bool()>& cond, double driven = 30, double step = 0.05) {
-    const auto real_end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    const double end = engine::Time::time + driven;
-    while (!cond()) {
-      if (engine::Time::time >= end || std::chrono::steady_clock::now() >= real_end) return cond();
-      frame(step);
-    }
-    return true;
+    return test_support::frames_until(cond, [this, step] { frame(step); }, driven, std::chrono::seconds(10));
   }
   // For what only the network decides: short frames with real time between them.
   bool until_network(const std::function<bool()>& cond, std::chrono::milliseconds real = std::chrono::seconds(5)) {
-    const auto real_end = std::chrono::steady_clock::now() + real;
-    while (!cond()) {
-      if (std::chrono::steady_clock::now() >= real_end) return cond();
-      frame();
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
+    return test_support::frames_until_network(cond, [this] { frame(); }, real);
   }
 
   // For a reply while the table's clock must stand still (a countdown would run ahead of a

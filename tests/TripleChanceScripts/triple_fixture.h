@@ -31,6 +31,7 @@
 #include "net/socket_client.h"
 #include "scenes/lobby_scenes.h"
 #include "tests/support/backend.h"
+#include "tests/support/frames.h"
 
 namespace triple_test {
 
@@ -164,13 +165,7 @@ class TripleLive : public ::testing::Test {
   }
   // Frames until cond holds; false after `driven` seconds of frames or 10 s of real time.
   bool until(const std::function<bool()>& cond, double driven = 60) {
-    const auto real_end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    const double end = engine::Time::time + driven;
-    while (!cond()) {
-      if (engine::Time::time >= end || std::chrono::steady_clock::now() >= real_end) return cond();
-      frame();
-    }
-    return true;
+    return test_support::frames_until(cond, [this] { frame(); }, driven, std::chrono::seconds(10));
   }
   void run_for(double seconds) {
     const double end = engine::Time::time + seconds;

@@ -21,6 +21,7 @@
 #include "engine/world.h"
 #include "scenes/register_all.h"
 #include "tests/support/backend.h"
+#include "tests/support/frames.h"
 
 namespace game_test {
 
@@ -55,13 +56,7 @@ class HttpGameTest : public ::testing::Test {
   }
   // Frames until cond holds; false after `driven` seconds of frames or 10 s of real time.
   bool run_until(const std::function<bool()>& cond, double driven = 10) {
-    const auto real_end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    const double end = engine::Time::time + driven;
-    while (!cond()) {
-      if (engine::Time::time >= end || std::chrono::steady_clock::now() >= real_end) return cond();
-      frame();
-    }
-    return true;
+    return test_support::frames_until(cond, [this] { frame(); }, driven, std::chrono::seconds(10));
   }
   void run_for(double seconds) {
     const double end = engine::Time::time + seconds;
