@@ -5,6 +5,7 @@
 #pragma once
 #include <charconv>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -47,11 +48,29 @@ inline std::optional<unsigned> hex4(std::string_view t, std::size_t i) {
   return v;
 }
 
+// Past the plain characters of a string from t[i], eight at a time: it stops within eight
+// bytes of a quote, a backslash, a control character or, with ascii_only, a byte >= 0x80.
+inline std::size_t skip_plain(std::string_view t, std::size_t i, bool ascii_only) {
+  constexpr std::uint64_t ones = 0x0101010101010101ull, highs = 0x8080808080808080ull;
+  const auto has_zero = [](std::uint64_t x) { return (x - ones) & ~x & highs; };
+  while (i + 8 <= t.size()) {
+    std::uint64_t v;
+    std::memcpy(&v, t.data() + i, 8);
+    std::uint64_t stop = has_zero(v ^ (ones * '"')) | has_zero(v ^ (ones * '\\')) | ((v - ones * 0x20) & ~v & highs);
+    if (ascii_only) stop |= v & highs;
+    if (stop) break;
+    i += 8;
+  }
+  return i;
+}
+
 // A string starting at t[i] == '"'; the index past its closing quote. Escapes are checked
 // (a lone surrogate is refused), control characters refused; bytes >= 0x80 are left to
 // the parser, which checks UTF-8.
 inline std::optional<std::size_t> scan_string(std::string_view t, std::size_t i) {
-  for (++i; i < t.size(); ++i) {
+  for (++i;; ++i) {
+    i = skip_plain(t, i, false);
+    if (i >= t.size()) return std::nullopt;
     const char c = t[i];
     if (c == '"') return i + 1;
     if (static_cast<unsigned char>(c) < 0x20) return std::nullopt;
@@ -75,7 +94,6 @@ inline std::optional<std::size_t> scan_string(std::string_view t, std::size_t i)
       default: return std::nullopt;
     }
   }
-  return std::nullopt;
 }
 
 inline std::optional<std::size_t> scan_number(std::string_view t, std::size_t i) {
@@ -110,6 +128,16 @@ inline std::optional<std::size_t> scan_json_value(std::string_view t) {
   std::size_t depth = 0;
   std::size_t i = detail::skip_ws(t, 0);
   const auto in_object = [&] { return (open[(depth - 1) / 64] >> ((depth - 1) % 64)) & 1; };
+  // An object's key and its colon, from t[i]; false when they are not there.
+  const auto key = [&] {
+    if (i >= t.size() || t[i] != '"') return false;
+    const auto end = detail::scan_string(t, i);
+    if (!end) return false;
+    i = detail::skip_ws(t, *end);
+    if (i >= t.size() || t[i] != ':') return false;
+    i = detail::skip_ws(t, i + 1);
+    return true;
+  };
   for (;;) {
     // A value.
     if (i >= t.size()) return std::nullopt;
@@ -124,15 +152,8 @@ inline std::optional<std::size_t> scan_json_value(std::string_view t) {
       if (i < t.size() && t[i] == (c == '{' ? '}' : ']')) {
         --depth;
         ++i;
-      } else if (c == '{') {
-        if (i >= t.size() || t[i] != '"') return std::nullopt;
-        const auto end = detail::scan_string(t, i);
-        if (!end) return std::nullopt;
-        i = detail::skip_ws(t, *end);
-        if (i >= t.size() || t[i] != ':') return std::nullopt;
-        i = detail::skip_ws(t, i + 1);
-        continue;
       } else {
+        if (c == '{' && !key()) return std::nullopt;
         continue;
       }
     } else if (c == '"') {
@@ -163,14 +184,7 @@ inline std::optional<std::size_t> scan_json_value(std::string_view t) {
       }
       if (t[i] != ',') return std::nullopt;
       i = detail::skip_ws(t, i + 1);
-      if (object) {
-        if (i >= t.size() || t[i] != '"') return std::nullopt;
-        const auto end = detail::scan_string(t, i);
-        if (!end) return std::nullopt;
-        i = detail::skip_ws(t, *end);
-        if (i >= t.size() || t[i] != ':') return std::nullopt;
-        i = detail::skip_ws(t, i + 1);
-      }
+      if (object && !key()) return std::nullopt;
       break;
     }
   }
@@ -234,6 +248,7 @@ class QuickBuilder {
   bool string(std::string& out) {
     std::size_t i = i_ + 1;
     const std::size_t from = i;
+    i = skip_plain(t_, i, true);
     while (t_[i] != '"' && t_[i] != '\\') {
       if (static_cast<unsigned char>(t_[i]) >= 0x80) return false;
       ++i;

@@ -37,7 +37,11 @@ TEST(JsonScan, TheQuickReaderReadsEveryTextAsTheParserDoes) {
       // refused by both
       "", "   ", "{", "{\"a\":1,}", "[1 2]", "{\"a\" 1}", "{\"a\":01}", "{\"a\":1e400}", "-", "-1.", "1.e3",
       "tru", "nul", "\"\\x\"", R"({"s":"\ud800"})", R"({"s":"\udc00x"})", "{\"bad\":\"\xff\"}",
-      "\"a\nb\"", "[1]x", "{\"a\":[}", deep_ok, too_deep};
+      "\"a\nb\"", "[1]x", "{\"a\":[}", deep_ok, too_deep,
+      // long strings, read eight bytes at a time up to what stops them
+      R"({"pad":"abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789"})",
+      R"({"s":"abcdefgh\"ijklmnop\\qrstuvwx\u0041yz"})", "{\"s\":\"abcdefgh\xc3\xa9ijklmnopqrst\"}",
+      "{\"s\":\"abcdefghijklm\x01nopqrstu\"}", "{\"s\":\"abcdefghijklmnopqrstuvwxyz", "\"abcdefghijklmnop\xff\""};
   for (const auto& text : cases) {
     SCOPED_TRACE(text.substr(0, 80));
     const auto quick = engine::parse_json_quick<nlohmann::json>(text);
