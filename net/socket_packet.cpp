@@ -29,9 +29,56 @@ std::string_view trimmed(std::string_view t) {
   return from == std::string_view::npos ? std::string_view{} : t.substr(from, t.find_last_not_of(" \t\r\n") - from + 1);
 }
 
+// The event's name, a JSON string as it stands in the frame. A plain name is taken as it
+// is; one with escapes or other than ASCII goes through the parser, which decodes and
+// checks it. False (p then malformed) when it is not a text.
+bool decode_name(std::string_view name, Packet& p) {
+  if (name.find('\\') == std::string_view::npos &&
+      std::none_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; })) {
+    p.kind = PacketKind::Event;
+    p.name = std::string(name.substr(1, name.size() - 2));
+    return true;
+  }
+  std::string error;
+  const auto decoded = engine::parse_json_as<nlohmann::json>(name, &error);
+  if (!decoded || !decoded->is_string()) {
+    p = malformed("event name is not JSON: " + error);
+    return false;
+  }
+  p.kind = PacketKind::Event;
+  p.name = decoded->get<std::string>();
+  return true;
+}
+
+// The network side's cut of `["name"]` / `["name",{...}]`: the name is read, the data's
+// text is whatever stands between the name's comma and the closing bracket. Its reader
+// checks it: a text that is not one JSON object (a third element, a bracket that closes
+// nothing) fails there, as it would have failed here.
+Packet split_event(std::string_view body) {
+  body = trimmed(body);
+  if (body.empty()) return malformed("event is not JSON: empty");
+  if (body.front() != '[') return malformed("event is not an array of one or two elements");
+  if (body.size() < 2 || body.back() != ']') return malformed("event is not JSON: the array is not closed");
+  const std::string_view inner = body.substr(1, body.size() - 2);
+  const std::size_t i = inner.find_first_not_of(" \t\r\n");
+  if (i == std::string_view::npos) return malformed("event is not an array of one or two elements");
+  if (inner[i] != '"') return malformed("event name is not a text");
+  const auto len = engine::scan_json_value(inner.substr(i));
+  if (!len) return malformed("event is not JSON (or nests too deep)");
+  Packet p;
+  if (!decode_name(trimmed(inner.substr(i, *len)), p)) return p;
+  const std::string_view rest = trimmed(inner.substr(i + *len));
+  if (rest.empty()) return p;
+  if (rest.front() != ',') return malformed("event is not JSON: expected , or ]");
+  p.data_text = trimmed(rest.substr(1));
+  if (p.data_text.empty() || p.data_text.front() != '{') return malformed("event data is not an object");
+  return p;
+}
+
 // The event array `["name"]` or `["name",{...}]`, checked element by element in one pass
 // without building a value; the data's text is kept as a view.
 Packet read_event(std::string_view body, bool build_data) {
+  if (!build_data) return split_event(body);
   std::string_view elements[3];
   std::size_t count = 0;
   std::size_t i = body.find_first_not_of(" \t\r\n");
@@ -63,18 +110,7 @@ Packet read_event(std::string_view body, bool build_data) {
   if (count == 2 && elements[1].front() != '{') return malformed("event data is not an object");
 
   Packet p;
-  p.kind = PacketKind::Event;
-  // A plain name is taken as it stands; one with escapes or other than ASCII goes through
-  // the parser, which decodes and checks it.
-  if (name.find('\\') == std::string_view::npos &&
-      std::none_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; })) {
-    p.name = std::string(name.substr(1, name.size() - 2));
-  } else {
-    std::string error;
-    const auto decoded = engine::parse_json_as<nlohmann::json>(name, &error);
-    if (!decoded) return malformed("event name is not JSON: " + error);
-    p.name = decoded->get<std::string>();
-  }
+  if (!decode_name(name, p)) return p;
   if (count == 2) {
     p.data_text = elements[1];
     if (build_data) {

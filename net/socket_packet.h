@@ -34,8 +34,9 @@ struct Packet {
   std::string reason;      // Malformed, ServerError
 };
 
-// Reads one WebSocket text frame. Never throws. An event's data is checked either way;
-// with build_data false it is left as text for whoever reads it (data stays null).
+// Reads one WebSocket text frame. Never throws. With build_data false an event's data is
+// only cut out of the frame, unchecked, for whoever reads it (data stays null): a text
+// that is not one JSON object fails the reader's parse instead of this one.
 Packet parse_packet(std::string_view frame, bool build_data = true);
 
 // `42["name"]` and `42["name",{...}]`; data must be an object or null.

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/json_scan.h"
+
 namespace {
 
 using net::PacketKind;
@@ -73,6 +75,36 @@ TEST(SocketPacket, DeeplyNestedPayloadsAreDroppedAsMalformed) {
     const net::Packet p = net::parse_packet(frame);
     EXPECT_EQ(p.kind, PacketKind::Malformed);
     EXPECT_FALSE(p.reason.empty());
+  }
+}
+
+// The network thread only cuts an event out of its frame; the reader's parse of the data
+// must then refuse and accept exactly what the whole check does.
+TEST(SocketPacket, AnEventCutUncheckedAndParsedByItsReaderReadsAsTheWholeCheck) {
+  const std::string deep(300, '[');
+  const std::string_view frames[] = {
+      R"(42["OnWinNo",{"winNo":7}])", R"(42[ "a" , { "b" : [1, "]"] } ] )", R"(42["OnWait"])",
+      R"(42["a\u00e9b",{}])", "42[\"x\",{\"k\":\"\xff\"}]", R"(42["x",{},{}])", R"(42["x",{"a":1}])",
+      R"(42["x",{"a":1})", R"(42["x",{"a":]])", R"(42["x",{"a":"]"])", R"(42["x",{"a":1}]x)", R"(42["x" {}])",
+      R"(42["x",])", R"(42["x",5])", R"(42["x",null])", R"(42[,{}])", R"(42["x)", "42[]", "42[ ]", "42[1]",
+      R"(42["x",{"a":1}],)", R"(42[["x"],{}])",
+  };
+  std::vector<std::string> all(std::begin(frames), std::end(frames));
+  all.push_back("42[\"x\",{\"a\":" + deep + std::string(300, ']') + "}]");
+  for (const auto& frame : all) {
+    SCOPED_TRACE(frame);
+    const net::Packet whole = net::parse_packet(frame);
+    net::Packet cut = net::parse_packet(frame, false);
+    if (cut.kind == PacketKind::Event && !cut.data_text.empty()) {
+      auto data = engine::parse_json_quick<nlohmann::json>(cut.data_text);
+      if (data && data->is_object()) cut.data = std::move(*data);
+      else cut.kind = PacketKind::Malformed;
+    }
+    EXPECT_EQ(cut.kind, whole.kind);
+    if (whole.kind == PacketKind::Event) {
+      EXPECT_EQ(cut.name, whole.name);
+      EXPECT_EQ(cut.data, whole.data);
+    }
   }
 }
 
