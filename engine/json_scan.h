@@ -192,42 +192,67 @@ inline std::optional<std::size_t> scan_json_value(std::string_view t) {
 
 namespace detail {
 
-// Builds from text that scan_json_value accepted; false where the text is left to the
-// full parser (a byte >= 0x80, a number that is not plainly in range).
+// Builds a value while checking the text, in one pass; false where the text is not
+// plainly well formed or is left to the full parser (a byte >= 0x80, a number that is not
+// plainly in range, nesting at the depth limit). The full parser then reads or refuses it.
 template <class J>
 class QuickBuilder {
  public:
   explicit QuickBuilder(std::string_view t) : t_(t) {}
 
-  bool value(J& out) {
+  // The whole text as one value, with nothing but whitespace after it.
+  bool document(J& out) {
+    if (!value(out, 0)) return false;
+    return skip_ws(t_, i_) == t_.size();
+  }
+
+ private:
+  char peek() const { return i_ < t_.size() ? t_[i_] : '\0'; }
+  bool literal(std::string_view word) {
+    if (t_.substr(i_, word.size()) != word) return false;
+    i_ += word.size();
+    return true;
+  }
+
+  bool value(J& out, std::size_t depth) {
     i_ = skip_ws(t_, i_);
-    const char c = t_[i_];
+    const char c = peek();
     if (c == '{') {
+      if (depth + 1 >= kMaxJsonDepth) return false;
       out = J::object();
       i_ = skip_ws(t_, i_ + 1);
-      if (t_[i_] == '}') return ++i_, true;
+      if (peek() == '}') return ++i_, true;
       for (;;) {
         std::string key;
-        if (!string(key)) return false;
-        i_ = skip_ws(t_, i_) + 1;  // the colon
+        if (peek() != '"' || !string(key)) return false;
+        i_ = skip_ws(t_, i_);
+        if (peek() != ':') return false;
+        ++i_;
         J v;
-        if (!value(v)) return false;
+        if (!value(v, depth + 1)) return false;
         out[std::move(key)] = std::move(v);  // a repeated key: the last one holds
         i_ = skip_ws(t_, i_);
-        if (t_[i_++] == '}') return true;
+        const char next = peek();
+        ++i_;
+        if (next == '}') return true;
+        if (next != ',') return false;
         i_ = skip_ws(t_, i_);
       }
     }
     if (c == '[') {
+      if (depth + 1 >= kMaxJsonDepth) return false;
       out = J::array();
       i_ = skip_ws(t_, i_ + 1);
-      if (t_[i_] == ']') return ++i_, true;
+      if (peek() == ']') return ++i_, true;
       for (;;) {
         J v;
-        if (!value(v)) return false;
+        if (!value(v, depth + 1)) return false;
         out.push_back(std::move(v));
         i_ = skip_ws(t_, i_);
-        if (t_[i_++] == ']') return true;
+        const char next = peek();
+        ++i_;
+        if (next == ']') return true;
+        if (next != ',') return false;
       }
     }
     if (c == '"') {
@@ -236,32 +261,35 @@ class QuickBuilder {
       out = std::move(s);
       return true;
     }
-    if (c == 't') return out = true, i_ += 4, true;
-    if (c == 'f') return out = false, i_ += 5, true;
-    if (c == 'n') return out = nullptr, i_ += 4, true;
+    if (c == 't') return literal("true") && (out = true, true);
+    if (c == 'f') return literal("false") && (out = false, true);
+    if (c == 'n') return literal("null") && (out = nullptr, true);
     return number(out);
   }
 
-  std::size_t at() const { return i_; }
-
- private:
+  // From t_[i_] == '"'. Escapes and control characters are checked here; bytes >= 0x80
+  // are left to the full parser, which checks UTF-8.
   bool string(std::string& out) {
     std::size_t i = i_ + 1;
     const std::size_t from = i;
     i = skip_plain(t_, i, true);
-    while (t_[i] != '"' && t_[i] != '\\') {
-      if (static_cast<unsigned char>(t_[i]) >= 0x80) return false;
+    while (i < t_.size() && t_[i] != '"' && t_[i] != '\\') {
+      const auto b = static_cast<unsigned char>(t_[i]);
+      if (b >= 0x80 || b < 0x20) return false;
       ++i;
     }
+    if (i >= t_.size()) return false;
     out.assign(t_.substr(from, i - from));
     while (t_[i] != '"') {
       const char c = t_[i];
-      if (static_cast<unsigned char>(c) >= 0x80) return false;
+      const auto b = static_cast<unsigned char>(c);
+      if (b >= 0x80 || b < 0x20) return false;
       if (c != '\\') {
         out.push_back(c);
-        ++i;
+        if (++i >= t_.size()) return false;
         continue;
       }
+      if (i + 1 >= t_.size()) return false;
       const char e = t_[i + 1];
       i += 2;
       switch (e) {
@@ -270,18 +298,25 @@ class QuickBuilder {
         case 'n': out.push_back('\n'); break;
         case 'r': out.push_back('\r'); break;
         case 't': out.push_back('\t'); break;
+        case '"': case '\\': case '/': out.push_back(e); break;
         case 'u': {
-          unsigned cp = *hex4(t_, i);
+          const auto u = hex4(t_, i);
+          if (!u || (*u >= 0xDC00 && *u <= 0xDFFF)) return false;  // a lone low surrogate
+          unsigned cp = *u;
           i += 4;
           if (cp >= 0xD800 && cp <= 0xDBFF) {
-            cp = 0x10000 + ((cp - 0xD800) << 10) + (*hex4(t_, i + 2) - 0xDC00);
+            if (i + 1 >= t_.size() || t_[i] != '\\' || t_[i + 1] != 'u') return false;
+            const auto low = hex4(t_, i + 2);
+            if (!low || *low < 0xDC00 || *low > 0xDFFF) return false;
+            cp = 0x10000 + ((cp - 0xD800) << 10) + (*low - 0xDC00);
             i += 6;
           }
           append_utf8(out, cp);
           break;
         }
-        default: out.push_back(e);  // " \ /
+        default: return false;
       }
+      if (i >= t_.size()) return false;
     }
     i_ = i + 1;
     return true;
@@ -308,7 +343,9 @@ class QuickBuilder {
   // Integers of up to 18 digits only; anything longer or with a fraction or exponent goes
   // to the full parser, which owns the rounding and range rules.
   bool number(J& out) {
-    const std::size_t end = *scan_number(t_, i_);
+    const auto scanned = scan_number(t_, i_);
+    if (!scanned) return false;
+    const std::size_t end = *scanned;
     const std::string_view n = t_.substr(i_, end - i_);
     const bool negative = n.front() == '-';
     if (n.size() - negative > 18 || n.find_first_of(".eE") != std::string_view::npos) return false;
@@ -334,12 +371,8 @@ class QuickBuilder {
 template <class J>
   requires detail::is_json_value<J>
 std::optional<J> parse_json_quick(std::string_view text, std::string* error) {
-  const auto end = scan_json_value(text);
-  if (end && *end == text.size()) {
-    J out;
-    detail::QuickBuilder<J> builder(text);
-    if (builder.value(out)) return out;
-  }
+  J out;
+  if (detail::QuickBuilder<J>(text).document(out)) return out;
   return parse_json_as<J>(text, error);  // refusals and the cases left to the full parser
 }
 

@@ -43,33 +43,65 @@ using Clock = std::chrono::steady_clock;
 // The io_context's own executor, not the type-erased default: cheaper per read.
 using TcpStream = asio::basic_stream_socket<tcp, asio::io_context::executor_type>;
 
-// An event keeps its data as the JSON text the network thread checked; the main thread
-// builds the value only when the event has handlers. Notices carry no text.
-struct SocketClient::Item {
-  std::string name;
-  std::string data_text;  // empty: no data
+// Events and notices in arrival order, their texts back to back in one buffer: a burst
+// costs a few growths of two vectors, not an allocation per event, and the main thread
+// hands the emptied room back for the next one. An event keeps its data as the JSON text
+// of the frame; the main thread builds the value only when the event has handlers.
+struct SocketClient::Batch {
+  struct Item {
+    std::size_t name_at, name_size, data_at, data_size;  // data_size 0: no data (notices)
+  };
+  std::string text;
+  std::vector<Item> items;
+
+  void add(std::string_view name, std::string_view data = {}) {
+    const std::size_t at = text.size();
+    text.append(name).append(data);
+    items.push_back(Item{at, name.size(), at + name.size(), data.size()});
+  }
+  std::string_view name(const Item& i) const { return std::string_view(text).substr(i.name_at, i.name_size); }
+  std::string_view data(const Item& i) const { return std::string_view(text).substr(i.data_at, i.data_size); }
+  bool empty() const { return items.empty(); }
+  std::size_t size() const { return items.size(); }
+  void clear() {
+    text.clear();
+    items.clear();
+  }
+  void swap(Batch& o) noexcept {
+    text.swap(o.text);
+    items.swap(o.items);
+  }
+  void append(const Batch& o) {
+    const std::size_t shift = text.size();
+    text.append(o.text);
+    for (Item i : o.items) {
+      i.name_at += shift;
+      i.data_at += shift;
+      items.push_back(i);
+    }
+  }
 };
 
-// Taken out whole by the main thread; the network side holds the lock only to add one item.
+// Taken out whole by the main thread; the network side holds the lock only to add.
 struct SocketClient::Inbox {
   std::mutex mutex;
-  std::vector<Item> items;
+  Batch items;
   std::atomic<std::uint64_t> links_opened{0};  // lets poll see a loss healed within a frame
-  std::vector<Item> spare;  // main thread: the last batch, emptied, swapped back in for its room
-  void post(std::string name) {
+  Batch spare;  // main thread: the last batch, emptied, swapped back in for its room
+  void post(std::string_view name) {
     std::lock_guard lock(mutex);
-    items.push_back(Item{std::move(name), {}});
+    items.add(name);
   }
-  // A read's events under one lock; `batch` comes back empty, keeping its room.
-  void post_all(std::vector<Item>& batch) {
+  // A read's events under one lock; `batch` comes back empty, keeping its room where it can.
+  void post_all(Batch& batch) {
     if (batch.empty()) return;
     std::lock_guard lock(mutex);
     if (items.empty()) {
       items.swap(batch);
     } else {
-      items.insert(items.end(), std::make_move_iterator(batch.begin()), std::make_move_iterator(batch.end()));
-      batch.clear();
+      items.append(batch);
     }
+    batch.clear();
   }
 };
 
@@ -144,6 +176,13 @@ class LinkImpl final : public Link {
   enum class State { Connecting, Open, Closing, Closed };
   // Room asked of the buffer per read: a corked burst of events fills it whole.
   static constexpr std::size_t kReadSize = 64 * 1024;
+  // While data flows, the io thread pauses this long after a read before the next one.
+  // The events are handed over once per frame anyway, so a burst of small writes is taken
+  // some tens at a time instead of one wake-up each: a sleep, not a timer, since the
+  // socket's readiness would wake a thread waiting in the reactor at every segment. The
+  // first read after a quiet spell does not pause; a write waits the pause at most.
+  static constexpr std::chrono::microseconds kGather{500};
+  static constexpr std::chrono::milliseconds kFlowing{2};  // reads this close are a flow
 
   std::shared_ptr<LinkImpl> shared() {
     return std::static_pointer_cast<LinkImpl>(shared_from_this());
@@ -252,7 +291,12 @@ class LinkImpl final : public Link {
       return finish("read", websocket::error::bad_opcode);
     }
     buffer_.consume(*used);
-    if (state_ == State::Open || state_ == State::Closing) read_next();
+    if (state_ != State::Open && state_ != State::Closing) return;
+    const auto now = Clock::now();
+    const bool flowing = n > 0 && n < kReadSize && now - last_read_ < kFlowing;
+    last_read_ = now;
+    if (flowing) std::this_thread::sleep_for(kGather);
+    read_next();
   }
 
   void on_message(detail::WsOpcode op, std::string_view payload) {
@@ -334,6 +378,7 @@ class LinkImpl final : public Link {
 
   tcp::resolver resolver_;
   asio::steady_timer deadline_;  // the attempt's bound, then the close handshake's
+  Clock::time_point last_read_{};
   Stream stream_;
   SocketAddress address_;
   std::chrono::milliseconds timeout_;
@@ -398,7 +443,7 @@ struct SocketClient::Impl {
   asio::executor_work_guard<asio::io_context::executor_type> work;
   std::optional<ssl::context> tls;
   std::shared_ptr<Link> link;
-  std::vector<Item> pending;  // what the io thread has to hand over, in order
+  Batch pending;  // what the io thread has to hand over, in order
 
   std::thread io_thread, connection_thread, ping_thread;
   std::once_flag shut_once;
@@ -576,11 +621,11 @@ struct SocketClient::Impl {
           std::lock_guard lock(sid_mutex);
           sid = p.sid;
         }
-        pending.push_back(Item{"open", {}});
+        pending.add("open");
         break;
       }
       case PacketKind::Close:
-        pending.push_back(Item{"close", {}});
+        pending.add("close");
         link->close();
         break;
       case PacketKind::Ping: link->send("3" + p.payload); break;
@@ -589,7 +634,7 @@ struct SocketClient::Impl {
         pinging = false;
         notify();
         break;
-      case PacketKind::Event: pending.push_back(Item{std::move(p.name), std::string(p.data_text)}); break;
+      case PacketKind::Event: pending.add(p.name, p.data_text); break;
       case PacketKind::Ignored: break;
       case PacketKind::ServerError:
         // Nothing follows from it, but a refused token would otherwise be a silent wait.
@@ -773,29 +818,37 @@ void SocketClient::emit_text(std::string_view event, std::string_view json_text)
 std::size_t SocketClient::poll() {
   // Taken out under the lock, dispatched outside it: a handler may emit, and an emit that
   // finds the link down queues an "error" into this same inbox.
-  std::vector<Item> batch;
+  Batch batch;
   batch.swap(inbox_->spare);
   {
     std::lock_guard lock(inbox_->mutex);
-    batch.swap(inbox_->items);  // the network side carries on in the emptied vector
+    batch.swap(inbox_->items);  // the network side carries on in the emptied room
   }
-  for (const Item& item : batch) {
-    if (item.data_text.empty()) {
-      dispatch(item.name, nlohmann::json());
-    } else if (handlers_.contains(item.name)) {  // nobody reads it: not built at all
-      std::string error;
-      const auto data = engine::parse_json_quick<nlohmann::json>(item.data_text, &error);
-      if (data) {
-        dispatch(item.name, *data);
-      } else {
-        engine::log_error("socket: dropped a server packet (event data is not JSON: " + error + "): " +
-                          clip(item.data_text));
-      }
+  for (const Batch::Item& item : batch.items) {
+    const std::string_view name = batch.name(item);
+    const std::string_view text = batch.data(item);
+    if (text.empty()) {
+      dispatch(name, nlohmann::json());
+      continue;
     }
+    std::string error;
+    if (handlers_.contains(name)) {
+      const auto data = engine::parse_json_quick<nlohmann::json>(text, &error);
+      if (data) {
+        dispatch(name, *data);
+        continue;
+      }
+    } else if (const auto end = engine::scan_json_value(text); end && *end == text.size()) {
+      continue;  // nobody reads it: checked, not built
+    } else {
+      error = "not one JSON value";
+    }
+    engine::log_error("socket: dropped a server packet (event data is not JSON: " + error + "): " + clip(text));
   }
   std::size_t count = batch.size();
   batch.clear();
-  if (batch.capacity() <= 4096) batch.swap(inbox_->spare);  // a burst's room is let go
+  // A burst's room is let go; a usual frame's is kept for the next one.
+  if (batch.items.capacity() <= 16384 && batch.text.capacity() <= 2 * 1024 * 1024) batch.swap(inbox_->spare);
 
   // A link that went down and came back between two frames still counts as lost once.
   const std::uint64_t opened = inbox_->links_opened.load();
@@ -819,9 +872,10 @@ std::size_t SocketClient::queued() const {
   return inbox_->items.size();
 }
 
-void SocketClient::dispatch(const std::string& event, const nlohmann::json& data) {
-  auto it = handlers_.find(event);
+void SocketClient::dispatch(std::string_view name, const nlohmann::json& data) {
+  auto it = handlers_.find(name);
   if (it == handlers_.end()) return;
+  const std::string& event = it->first;
   // A snapshot: a handler may add or remove handlers of this very event.
   const HandlerList list = it->second;
   for (const Entry& entry : *list) {

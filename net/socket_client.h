@@ -88,8 +88,8 @@ class SocketClient {
     HandlerKey key;
     SocketHandler fn;
   };
-  struct Item;
-  void dispatch(const std::string& event, const nlohmann::json& data);
+  struct Batch;
+  void dispatch(std::string_view name, const nlohmann::json& data);
 
   SocketSettings settings_;
   std::string masked_address_;
