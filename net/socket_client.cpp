@@ -43,9 +43,8 @@ using Clock = std::chrono::steady_clock;
 // The io_context's own executor, not the type-erased default: cheaper per read.
 using TcpStream = asio::basic_stream_socket<tcp, asio::io_context::executor_type>;
 
-// Events and notices in arrival order, their texts back to back in one buffer: a burst
-// costs a few growths of two vectors, not an allocation per event, and the main thread
-// hands the emptied room back for the next one. An event keeps its data as the JSON text
+// Events and notices of one read in arrival order, their texts back to back in one
+// buffer: a burst costs no allocation per event. An event keeps its data as the JSON text
 // of the frame; the main thread builds the value only when the event has handlers.
 struct SocketClient::Batch {
   struct Item {
@@ -62,46 +61,43 @@ struct SocketClient::Batch {
   std::string_view name(const Item& i) const { return std::string_view(text).substr(i.name_at, i.name_size); }
   std::string_view data(const Item& i) const { return std::string_view(text).substr(i.data_at, i.data_size); }
   bool empty() const { return items.empty(); }
-  std::size_t size() const { return items.size(); }
   void clear() {
     text.clear();
     items.clear();
   }
-  void swap(Batch& o) noexcept {
-    text.swap(o.text);
-    items.swap(o.items);
-  }
-  void append(const Batch& o) {
-    const std::size_t shift = text.size();
-    text.append(o.text);
-    for (Item i : o.items) {
-      i.name_at += shift;
-      i.data_at += shift;
-      items.push_back(i);
-    }
-  }
 };
 
-// Taken out whole by the main thread; the network side holds the lock only to add.
+// The reads' batches, taken out whole by the main thread, which hands their emptied rooms
+// back for the network side to fill again; the lock is held only to move batches.
 struct SocketClient::Inbox {
   std::mutex mutex;
-  Batch items;
+  std::vector<Batch> full;   // in arrival order
+  std::vector<Batch> rooms;  // emptied, for the network side
   std::atomic<std::uint64_t> links_opened{0};  // lets poll see a loss healed within a frame
-  Batch spare;  // main thread: the last batch, emptied, swapped back in for its room
+  static constexpr std::size_t kRoomsKept = 16;
+
   void post(std::string_view name) {
     std::lock_guard lock(mutex);
-    items.add(name);
+    if (full.empty()) full.emplace_back();
+    full.back().add(name);
   }
-  // A read's events under one lock; `batch` comes back empty, keeping its room where it can.
+  // A read's events under one lock; `batch` comes back empty, in a room handed back.
   void post_all(Batch& batch) {
     if (batch.empty()) return;
     std::lock_guard lock(mutex);
-    if (items.empty()) {
-      items.swap(batch);
+    full.push_back(std::move(batch));
+    if (rooms.empty()) {
+      batch = Batch{};
     } else {
-      items.append(batch);
+      batch = std::move(rooms.back());
+      rooms.pop_back();
     }
-    batch.clear();
+  }
+  std::size_t size() {
+    std::lock_guard lock(mutex);
+    std::size_t n = 0;
+    for (const Batch& b : full) n += b.items.size();
+    return n;
   }
 };
 
@@ -818,64 +814,77 @@ void SocketClient::emit_text(std::string_view event, std::string_view json_text)
 std::size_t SocketClient::poll() {
   // Taken out under the lock, dispatched outside it: a handler may emit, and an emit that
   // finds the link down queues an "error" into this same inbox.
-  Batch batch;
-  batch.swap(inbox_->spare);
+  std::vector<Batch> batches;
+  batches.swap(taken_);
   {
     std::lock_guard lock(inbox_->mutex);
-    batch.swap(inbox_->items);  // the network side carries on in the emptied room
+    batches.swap(inbox_->full);  // the network side carries on in the emptied list
   }
-  for (const Batch::Item& item : batch.items) {
-    const std::string_view name = batch.name(item);
-    const std::string_view text = batch.data(item);
-    if (text.empty()) {
-      dispatch(name, nlohmann::json());
-      continue;
-    }
-    std::string error;
-    if (handlers_.contains(name)) {
-      const auto data = engine::parse_json_quick<nlohmann::json>(text, &error);
-      if (data) {
-        dispatch(name, *data);
+  std::size_t count = 0;
+  for (const Batch& batch : batches) {
+    count += batch.items.size();
+    for (const Batch::Item& item : batch.items) {
+      const std::string_view name = batch.name(item);
+      const std::string_view text = batch.data(item);
+      const auto it = handlers_.find(name);
+      if (text.empty()) {
+        if (it != handlers_.end()) dispatch(it, nlohmann::json());
         continue;
       }
-    } else if (const auto end = engine::scan_json_value(text); end && *end == text.size()) {
-      continue;  // nobody reads it: checked, not built
-    } else {
-      error = "not one JSON value";
+      std::string error;
+      if (it != handlers_.end()) {
+        const auto data = engine::parse_json_quick<nlohmann::json>(text, &error);
+        if (data) {
+          dispatch(it, *data);
+          continue;
+        }
+      } else if (const auto end = engine::scan_json_value(text); end && *end == text.size()) {
+        continue;  // nobody reads it: checked, not built
+      } else {
+        error = "not one JSON value";
+      }
+      engine::log_error("socket: dropped a server packet (event data is not JSON: " + error + "): " + clip(text));
     }
-    engine::log_error("socket: dropped a server packet (event data is not JSON: " + error + "): " + clip(text));
   }
-  std::size_t count = batch.size();
-  batch.clear();
-  // A burst's room is let go; a usual frame's is kept for the next one.
-  if (batch.items.capacity() <= 16384 && batch.text.capacity() <= 2 * 1024 * 1024) batch.swap(inbox_->spare);
+  // The rooms go back to the network side; a burst's outsized ones are let go.
+  {
+    std::lock_guard lock(inbox_->mutex);
+    for (Batch& b : batches) {
+      if (inbox_->rooms.size() >= Inbox::kRoomsKept || b.text.capacity() > 256 * 1024 ||
+          b.items.capacity() > 4096)
+        continue;
+      b.clear();
+      inbox_->rooms.push_back(std::move(b));
+    }
+  }
+  batches.clear();
+  taken_.swap(batches);  // the list's own room, for the next frame
 
   // A link that went down and came back between two frames still counts as lost once.
   const std::uint64_t opened = inbox_->links_opened.load();
   const bool up = is_link_up();
   if (link_seen_up_ && (!up || opened != links_seen_)) {
     link_seen_up_ = false;
-    dispatch("disconnect", nlohmann::json());
+    dispatch(handlers_.find(std::string_view("disconnect")), nlohmann::json());
     ++count;
   }
   if (up && !link_seen_up_) {
     link_seen_up_ = true;
     links_seen_ = opened;
-    dispatch("connect", nlohmann::json());
+    dispatch(handlers_.find(std::string_view("connect")), nlohmann::json());
     ++count;
   }
   return count;
 }
 
 std::size_t SocketClient::queued() const {
-  std::lock_guard lock(inbox_->mutex);
-  return inbox_->items.size();
+  return inbox_->size();
 }
 
-void SocketClient::dispatch(std::string_view name, const nlohmann::json& data) {
-  auto it = handlers_.find(name);
+void SocketClient::dispatch(HandlerMap::const_iterator it, const nlohmann::json& data) {
   if (it == handlers_.end()) return;
-  const std::string& event = it->first;
+  // Copies: a handler may remove this very entry.
+  const std::string event = it->first;
   // A snapshot: a handler may add or remove handlers of this very event.
   const HandlerList list = it->second;
   for (const Entry& entry : *list) {

@@ -89,7 +89,6 @@ class SocketClient {
     SocketHandler fn;
   };
   struct Batch;
-  void dispatch(std::string_view name, const nlohmann::json& data);
 
   SocketSettings settings_;
   std::string masked_address_;
@@ -100,7 +99,10 @@ class SocketClient {
   // Main thread. A list is replaced, never changed in place, so a dispatch holds its
   // snapshot for the price of a reference count while handlers add or remove handlers.
   using HandlerList = std::shared_ptr<const std::vector<Entry>>;
-  std::map<std::string, HandlerList, std::less<>> handlers_;
+  using HandlerMap = std::map<std::string, HandlerList, std::less<>>;
+  HandlerMap handlers_;
+  std::vector<Batch> taken_;  // main thread: the room of poll's list of batches
+  void dispatch(HandlerMap::const_iterator it, const nlohmann::json& data);
 };
 
 }  // namespace net

@@ -24,9 +24,13 @@ Packet of_kind(PacketKind kind) {
 
 // socket.io packet inside an Engine.IO message: type digit, optional "/nsp,", optional
 // ack id, then the JSON body.
+bool is_ws(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
 std::string_view trimmed(std::string_view t) {
-  const auto from = t.find_first_not_of(" \t\r\n");
-  return from == std::string_view::npos ? std::string_view{} : t.substr(from, t.find_last_not_of(" \t\r\n") - from + 1);
+  std::size_t from = 0, to = t.size();
+  while (from < to && is_ws(t[from])) ++from;
+  while (to > from && is_ws(t[to - 1])) --to;
+  return t.substr(from, to - from);
 }
 
 // The event's name, a JSON string as it stands in the frame. A plain name is taken as it
@@ -60,8 +64,9 @@ Packet split_event(std::string_view body) {
   if (body.front() != '[') return malformed("event is not an array of one or two elements");
   if (body.size() < 2 || body.back() != ']') return malformed("event is not JSON: the array is not closed");
   const std::string_view inner = body.substr(1, body.size() - 2);
-  const std::size_t i = inner.find_first_not_of(" \t\r\n");
-  if (i == std::string_view::npos) return malformed("event is not an array of one or two elements");
+  std::size_t i = 0;
+  while (i < inner.size() && is_ws(inner[i])) ++i;
+  if (i == inner.size()) return malformed("event is not an array of one or two elements");
   if (inner[i] != '"') return malformed("event name is not a text");
   const auto len = engine::scan_json_value(inner.substr(i));
   if (!len) return malformed("event is not JSON (or nests too deep)");
