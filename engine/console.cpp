@@ -171,6 +171,7 @@ void ConsoleFrontEnd::hook_toasts() {
   Platform* p = &platform();
   if (p == hooked_platform_) return;
   hooked_platform_ = p;
+  hooked_fake_ = dynamic_cast<FakePlatform*>(p);
   fake_toasts_seen_ = 0;
   if (auto* desktop = dynamic_cast<DesktopPlatform*>(p)) {
     DesktopPlatform::Listener l;
@@ -216,7 +217,7 @@ void ConsoleFrontEnd::poll() {
 
 void ConsoleFrontEnd::late() {
   hook_toasts();
-  if (auto* fake = dynamic_cast<FakePlatform*>(hooked_platform_)) {
+  if (FakePlatform* fake = hooked_fake_) {
     for (; fake_toasts_seen_ < fake->toasts.size(); ++fake_toasts_seen_)
       print("[toast] " + fake->toasts[fake_toasts_seen_].text);
   }

@@ -18,6 +18,7 @@
 namespace engine {
 
 class Platform;
+class FakePlatform;
 
 // Stands in the console for its object and everything below it: one line "text NAME: ..."
 // for what the console cannot print itself (a grid of cells and their looks, a card face).
@@ -90,6 +91,7 @@ class ConsoleFrontEnd {
   int looks_since_rebuild_ = 0;
   std::size_t fake_toasts_seen_ = 0;
   Platform* hooked_platform_ = nullptr;  // the platform whose toasts are printed
+  FakePlatform* hooked_fake_ = nullptr;  // the same, when it is the tests' platform (no cast per frame)
   World::HookId poll_hook_ = 0;
   World::HookId late_hook_ = 0;
 };
