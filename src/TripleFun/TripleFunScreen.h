@@ -275,7 +275,7 @@ class TripleFunScreen : public engine::Component {
 
   // Kept from the room's first design; nothing in the round calls them.
   engine::Routine Enable_OverrideSorting();
-  engine::Routine ShowWinAmount(int winAmount);
+  engine::Routine ShowWinAmount(int amount);
   engine::Routine GetCurrentTimer();
   void SecToMin(int timer);
   void OnWinAmount(const std::string& res);

@@ -499,10 +499,10 @@ engine::Routine TripleFunScreen::Enable_OverrideSorting() {
   SetTablesOnTop(true, true);
 }
 
-engine::Routine TripleFunScreen::ShowWinAmount(int winAmount) {
+engine::Routine TripleFunScreen::ShowWinAmount(int amount) {
   co_await engine::wait_until([this] { return currentTime >= 51 && currentTime <= 55; });
-  if (auto* t = commentTxt.get()) t->set_text(winAmount > 0 ? "You Won:" + std::to_string(winAmount) : "No Wins");
-  if (auto* t = winTxt.get()) t->set_text(winAmount > 0 ? "Wins:" + std::to_string(winAmount) : "No Wins");
+  if (auto* t = commentTxt.get()) t->set_text(amount > 0 ? "You Won:" + std::to_string(amount) : "No Wins");
+  if (auto* t = winTxt.get()) t->set_text(amount > 0 ? "Wins:" + std::to_string(amount) : "No Wins");
 }
 
 engine::Routine TripleFunScreen::GetCurrentTimer() {
