@@ -4,25 +4,9 @@
 
 #include <string>
 
-namespace {
+#include "tests/support/json_same.h"
 
-// Same value and the same number types, all the way down.
-bool same(const nlohmann::json& a, const nlohmann::json& b) {
-  if (a.type() != b.type()) return false;
-  if (a.is_object()) {
-    if (a.size() != b.size()) return false;
-    for (auto it = a.begin(); it != a.end(); ++it)
-      if (!b.contains(it.key()) || !same(*it, b[it.key()])) return false;
-    return true;
-  }
-  if (a.is_array()) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-      if (!same(a[i], b[i])) return false;
-    return true;
-  }
-  return a == b;
-}
+namespace {
 
 // The quick reader and the full parser agree on every text: what each accepts, and the value.
 TEST(JsonScan, TheQuickReaderReadsEveryTextAsTheParserDoes) {
@@ -48,7 +32,7 @@ TEST(JsonScan, TheQuickReaderReadsEveryTextAsTheParserDoes) {
     const auto full = engine::parse_json_as<nlohmann::json>(text);
     ASSERT_EQ(quick.has_value(), full.has_value());
     if (quick) {
-      EXPECT_TRUE(same(*quick, *full)) << quick->dump() << " vs " << full->dump();
+      EXPECT_TRUE(test_support::same_json(*quick, *full)) << quick->dump() << " vs " << full->dump();
     }
   }
 }
