@@ -20,6 +20,7 @@
 #include "engine/platform.h"
 #include "engine/prefs.h"
 #include "engine/window.h"
+#include "engine/window_module.h"
 #include "engine/world.h"
 #include "scenes/register_all.h"
 
@@ -168,15 +169,15 @@ int main(int argc, char** argv) {
                                                           : std::string_view("Login"));
 
   // The window where a display exists; the console's commands work beside it from stdin.
-  std::unique_ptr<engine::WindowFrontEnd> window;
+  std::unique_ptr<engine::ProgramWindow> window;
   const bool want_window = opts.front == Options::Front::Window || !opts.screenshot.empty() ||
                            (opts.front == Options::Front::Auto && engine::WindowFrontEnd::display_available());
   if (want_window) {
-    window = std::make_unique<engine::WindowFrontEnd>();
-    if (!window->ok()) {
-      std::cerr << "vantor: no window (" << window->error() << "); the console goes on alone\n";
-      engine::log_error("window: " + window->error());
-      window.reset();
+    std::string why;
+    window = engine::ProgramWindow::open(why);
+    if (!window) {
+      std::cerr << "vantor: no window (" << why << "); the console goes on alone\n";
+      engine::log_error("window: " + why);
       if (!opts.screenshot.empty()) return 1;
     }
   }

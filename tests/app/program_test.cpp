@@ -11,6 +11,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <optional>
 #include <string>
@@ -88,6 +89,13 @@ class Program {
     return false;
   }
   int exit_code() const { return WIFEXITED(status_) ? WEXITSTATUS(status_) : -1; }
+  // Whether the running program has a file of this name mapped.
+  bool has_mapped(const std::string& name) const {
+    std::ifstream maps("/proc/" + std::to_string(pid_) + "/maps");
+    for (std::string line; std::getline(maps, line);)
+      if (line.find(name) != std::string::npos) return true;
+    return false;
+  }
   const std::string& output() const { return output_; }
 
  private:
@@ -151,6 +159,30 @@ TEST_F(ProgramTest, EveryQuitPathEndsTheProgramWithStdinOpen) {
     EXPECT_EQ(p.exit_code(), 0);
     EXPECT_NE(p.output().find("vantor: bye"), std::string::npos);
   }
+}
+
+// The window comes from its module, loaded only when a window is asked for: the program
+// itself carries no SDL, and a screenshot of the table is drawn through the module.
+TEST_F(ProgramTest, TheWindowIsDrawnByItsModuleWhichAConsoleRunNeverLoads) {
+  {
+    auto a = args();
+    a.push_back("--console");
+    Program p(a);
+    ASSERT_TRUE(p.wait_for("== Login ==")) << p.output();
+    EXPECT_FALSE(p.has_mapped("libSDL2"));
+    EXPECT_FALSE(p.has_mapped("libvantor-window"));
+    p.send("quit");
+    ASSERT_TRUE(p.ended_within(10s));
+  }
+  ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  const auto shot = data_.path() / "table.png";
+  auto a = args();
+  for (const char* x : {"--scene", "Game", "--screenshot", shot.c_str(), "--after-frames", "30"}) a.push_back(x);
+  Program p(a);
+  ASSERT_TRUE(p.ended_within(30s)) << p.output();
+  ::unsetenv("SDL_VIDEODRIVER");
+  EXPECT_EQ(p.exit_code(), 0) << p.output();
+  EXPECT_GT(std::filesystem::file_size(shot), 1000u) << p.output();
 }
 
 // A flag is matched by its whole name: a typo is refused, not read as another flag.

@@ -526,13 +526,6 @@ struct WindowFrontEnd::Impl {
   }
 };
 
-bool WindowFrontEnd::display_available() {
-  if (const char* d = std::getenv("SDL_VIDEODRIVER"); d && *d) return true;
-  const char* x = std::getenv("DISPLAY");
-  const char* wl = std::getenv("WAYLAND_DISPLAY");
-  return (x && *x) || (wl && *wl);
-}
-
 WindowFrontEnd::WindowFrontEnd() : WindowFrontEnd(Options{}) {}
 
 WindowFrontEnd::WindowFrontEnd(Options options) : impl_(std::make_unique<Impl>()) {
