@@ -2,6 +2,7 @@
 
 #include <chrono>
 
+#include "Scripts/Components/Displays.h"
 #include "Shared/AndroidToastMsg.h"
 #include "Shared/last_round_holders.h"
 #include "Shared/savebinary.h"
@@ -50,6 +51,7 @@ void TripleFunGameManager::close() {
   prefs.save();
   savebinary::savefunctiontriple();
   s->leavetheroom();
+  Components::InterfaceDisplay::ingame = true;  // the table roulette's flag; nothing reads it
 }
 
 }  // namespace TripleChance::GamePlay

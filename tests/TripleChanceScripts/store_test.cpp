@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "Scripts/Components/Displays.h"
 #include "TripleFun/TripleFunGameManager.h"
 #include "Shared/savebinary.h"
 #include "tests/TripleChanceScripts/triple_fixture.h"
@@ -89,7 +90,9 @@ TEST_F(Store, CloseAndReturn) {
     SCOPED_TRACE(c.back_in);
     revisit(41);
     confirm_bet(7);
+    Components::InterfaceDisplay::ingame = false;
     TripleChance::GamePlay::TripleFunGameManager::instance->close();
+    EXPECT_TRUE(Components::InterfaceDisplay::ingame);
     EXPECT_TRUE(Triplewithin::tripleconfirmed);
     EXPECT_EQ(prefs().get_int("tripletrounds"), 41);
     revisit(c.back_in);
