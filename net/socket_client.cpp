@@ -33,6 +33,12 @@
 
 namespace net {
 
+std::chrono::milliseconds spread_pause(std::chrono::milliseconds nominal, double unit) {
+  const double u = std::clamp(unit, 0.0, 1.0);
+  const auto half = nominal / 2;
+  return half + std::chrono::milliseconds(static_cast<std::int64_t>(static_cast<double>((nominal - half).count()) * u));
+}
+
 namespace asio = boost::asio;
 namespace beast = boost::beast;
 namespace ssl = boost::asio::ssl;
@@ -459,6 +465,8 @@ struct SocketClient::Impl {
   // --- connection thread --------------------------------------------------------------
   void run_connection() {
     std::chrono::milliseconds pause{0};
+    std::minstd_rand jitter(std::random_device{}());
+    std::uniform_real_distribution<double> spread(0.0, 1.0);
     while (started && !stopping) {
       if (link_open) {
         // Only the link's end or a stop wakes this wait: link_open changes under wake_mutex
@@ -473,7 +481,7 @@ struct SocketClient::Impl {
         continue;
       }
       pause = pause.count() == 0 ? settings.retry_first : std::min(pause * 2, settings.retry_max);
-      wait_for(pause, true);
+      wait_for(spread_pause(pause, spread(jitter)), true);
     }
   }
 

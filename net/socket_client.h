@@ -27,6 +27,11 @@ struct SocketSettings {
   std::string tls_ca_file;  // extra trusted CA (PEM) for wss, besides the system's
 };
 
+// The pause actually waited for a nominal retry pause: between half and the whole of it,
+// so clients dropped together by a server restart do not come back in step. `unit` is a
+// draw from [0, 1).
+std::chrono::milliseconds spread_pause(std::chrono::milliseconds nominal, double unit);
+
 // Data is the event's one JSON object, or null when it carried none.
 using SocketHandler = std::function<void(const std::string& event, const nlohmann::json& data)>;
 

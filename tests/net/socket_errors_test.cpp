@@ -97,9 +97,10 @@ TEST_F(Errors, FailedAttemptsAreSpacedNotHammered) {
   record({"error", "open"});
   engine::LogCapture log;
   pump_for(std::chrono::milliseconds(1500));
-  // Attempts at about 0, 0.1, 0.3, 0.7, 1.1, 1.5 s; with no spacing there would be hundreds.
+  // Pauses of 100, 200, 400, 400 ms, each spread over its upper half: from 6 to 10
+  // attempts; with no spacing there would be hundreds.
   EXPECT_GE(count("error"), 3);
-  EXPECT_LE(count("error"), 8);
+  EXPECT_LE(count("error"), 11);
   EXPECT_EQ(count("open"), 0);
   EXPECT_TRUE(client_->is_connected());
 }
@@ -144,3 +145,16 @@ TEST(SocketTls, AnHttpsHostMakesAVerifiedWssLink) {
 }
 
 }  // namespace
+
+TEST(SocketRetry, EachPauseLiesBetweenHalfAndTheWholeOfItsValue) {
+  using ms = std::chrono::milliseconds;
+  struct Case {
+    ms nominal;
+    double unit;
+    ms want;
+  };
+  for (const Case c : {Case{ms(5), 0.0, ms(2)}, Case{ms(5), 0.999, ms(4)}, Case{ms(5000), 0.0, ms(2500)},
+                       Case{ms(5000), 0.5, ms(3750)}, Case{ms(5000), 1.0, ms(5000)}, Case{ms(1), 0.7, ms(0)}}) {
+    EXPECT_EQ(net::spread_pause(c.nominal, c.unit), c.want) << c.nominal.count() << " at " << c.unit;
+  }
+}
