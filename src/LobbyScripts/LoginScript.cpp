@@ -109,7 +109,10 @@ engine::Routine LoginScript::LoginAPI(std::string url, std::string json, std::st
   if (!reply.ok() || reply.status >= 400) {
     engine::log_error("Login failed: " +
                       (reply.ok() ? "HTTP " + std::to_string(reply.status) : reply.error_text));
-    ShowFailure(Shared::RequestFailureText(reply));
+    // An error status whose body says why (a blocked account) is shown in the server's words.
+    const auto refused = reply.ok() ? Shared::GetObjectOfType<Dez::Ezezed::WebUtils::LoginStatus>(reply.body)
+                                    : std::nullopt;
+    ShowFailure(refused && !refused->message.empty() ? refused->message : Shared::RequestFailureText(reply));
     co_return;
   }
   const auto status = Shared::GetObjectOfType<Dez::Ezezed::WebUtils::LoginStatus>(reply.body);
@@ -123,7 +126,8 @@ engine::Routine LoginScript::LoginAPI(std::string url, std::string json, std::st
     // A refused remembered password would be refused again at every start.
     auto& credentials = engine::CredentialStore::instance();
     if (credentials.get("password") == password) credentials.erase("password");
-    if (loginMessage) loginMessage->set_text("Please Enter Ten Digit LoginID");
+    if (loginMessage)
+      loginMessage->set_text(status->message.empty() ? "Please Enter Ten Digit LoginID" : status->message);
     RestartBlink();
     if (PlayerID) PlayerID->set_text("");
     if (Password) Password->set_text("");

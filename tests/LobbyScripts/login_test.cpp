@@ -102,7 +102,7 @@ TEST_F(Login, RefusalsBlinkTheMessageAndClearTheFields) {
     ASSERT_TRUE(run_until([&] { return LoginScript::Instance && !LoginScript::Instance->LoginInFlight(); }))
         << c.id << " in " << active();
     frame();
-    EXPECT_EQ(text_of("loginMessage"), "Please Enter Ten Digit LoginID") << c.id;
+    EXPECT_EQ(text_of("loginMessage"), "Invalid login id or password") << c.id << ": the server's words";
     EXPECT_EQ(widget<engine::InputField>("PlayerID")->text(), "") << c.id;
     EXPECT_EQ(widget<engine::InputField>("Password")->text(), "") << c.id;
     EXPECT_TRUE(visible("LoginPanel"));
@@ -118,6 +118,32 @@ TEST_F(Login, RefusalsBlinkTheMessageAndClearTheFields) {
   EXPECT_TRUE(visible("loginMessage"));
   run_for(4);
   EXPECT_TRUE(visible("loginMessage"));
+}
+
+TEST_F(Login, ARefusalWithoutWordsOrAnErrorWithThemShowsTheRightLine) {
+  const struct {
+    const char* what;
+    nlohmann::json stage;
+    const char* message;
+  } cases[] = {
+      {"refused, no message", {{"body", R"({"status":"401","data":null})"}}, "Please Enter Ten Digit LoginID"},
+      {"HTTP 403 with a message", {{"httpStatus", 403}, {"body", R"({"status":403,"message":"Account blocked"})"}},
+       "Account blocked"},
+      {"HTTP 500 without one", {{"httpStatus", 500}, {"body", R"({"status":500})"}},
+       "The server sent a reply that could not be read"},
+  };
+  start_login_scene();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    nlohmann::json stage = c.stage;
+    stage["path"] = "/auth/login";
+    ASSERT_EQ(backend_.post("/api/hostiletest/stage", stage).status, 200);
+    type_and_login(kDemoId, kDemoPassword);
+    ASSERT_TRUE(run_until([&] { return !LoginScript::Instance->LoginInFlight(); }, 10));
+    frame();
+    EXPECT_EQ(text_of("loginMessage"), c.message);
+    EXPECT_EQ(active(), "Login");
+  }
 }
 
 TEST_F(Login, NoReplyKeepsTheFieldsAndSaysSo) {
@@ -207,7 +233,7 @@ TEST_F(Login, AnAutoLoginThatFailsShowsTheLoginPanel) {
     bool password_kept;  // a refused one is forgotten, or every start is refused again
     const char* message;
   } cases[] = {
-      {"refused", "stale-password", false, 1, false, "Please Enter Ten Digit LoginID"},
+      {"refused", "stale-password", false, 1, false, "Invalid login id or password"},
       {"id without credential", nullptr, false, 0, false, "Please Now Login"},
       {"no reply", kDemoPassword, true, 0, true, "No connection to the server"},
   };

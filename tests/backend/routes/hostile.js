@@ -6,7 +6,8 @@
 module.exports = (ctx) => {
   const staged = new Map();  // "/auth/login" -> {body, times}
 
-  // {path, body} or {path, deep: levels, status}; times (default 1) replies in a row.
+  // {path, body} or {path, deep: levels, status}; times (default 1) replies in a row;
+  // httpStatus (default 200) is the reply's HTTP status.
   ctx.app.post('/hostiletest/stage', (req, res) => {
     const b = req.body || {};
     let text = String(b.body || '');
@@ -14,7 +15,7 @@ module.exports = (ctx) => {
       const n = Number(b.deep);
       text = `{"status":${JSON.stringify(String(b.status || '200'))},"data":` + '['.repeat(n) + ']'.repeat(n) + '}';
     }
-    staged.set(String(b.path || ''), { body: text, times: Number(b.times || 1) });
+    staged.set(String(b.path || ''), { body: text, times: Number(b.times || 1), http: Number(b.httpStatus || 200) });
     res.json({ ok: true, bytes: text.length });
   });
 
@@ -22,6 +23,6 @@ module.exports = (ctx) => {
     const s = staged.get(req.path);
     if (!s) return next();
     if (--s.times <= 0) staged.delete(req.path);
-    res.type('application/json').send(s.body);
+    res.status(s.http).type('application/json').send(s.body);
   });
 };
