@@ -18,6 +18,8 @@ void build_login_scene(engine::Scene& scene) {
   engine::GameObject* root = canvas(scene);
   image(root, "Background", "login_background", {0, 0, 1920, 1080});
 
+  // The login form alone: "Play as Guest" hides this object, and what stays beside it
+  // (the message line, Exit, the way back to the form, the pop-up) must stay on screen.
   engine::GameObject* screen = panel(root, "LoginScreen", {0, 0, 1920, 1080});
   auto* login = screen->AddComponent<LoginScript>();
   text(screen, "Title", "VANTOR", {0, 400, 1000, 120}, 96);
@@ -40,10 +42,15 @@ void build_login_scene(engine::Scene& scene) {
   login->ErrorMessage = text(box, "ErrorMessage", "", {0, -340, 800, 50}, 28);
   login->LoginPanel = box;
 
-  login->loginMessage = text(screen, "loginMessage", "", {0, -380, 1200, 60}, 40);
-  button(screen, "closeapp", "Exit", {860, 480, 160, 80}, [login] { login->closeapp(); });
+  login->loginMessage = text(root, "loginMessage", "", {0, -380, 1200, 60}, 40);
+  button(root, "closeapp", "Exit", {860, 480, 160, 80}, [login] { login->closeapp(); });
+  // Brings the form back, after the guest button too.
+  button(root, "CloseUI", "Login", {-860, 480, 160, 80}, [login] {
+    login->gameObject()->SetActive(true);
+    login->CloseUI();
+  });
 
-  engine::GameObject* force = panel(screen, "Pop_uP_Force_Login", {0, 0, 900, 400}, false, "panel");
+  engine::GameObject* force = panel(root, "Pop_uP_Force_Login", {0, 0, 900, 400}, false, "panel");
   text(force, "Message", "This account is logged in on another device. Log in here?", {0, 80, 820, 160}, 36);
   button(force, "Confirm", "Yes", {-180, -110, 280, 90}, [login] { login->OnForceLoginConfirmed(); });
   button(force, "Cancel", "No", {180, -110, 280, 90}, [login] { login->OnForceLoginCancelled(); });

@@ -277,6 +277,11 @@ TEST_F(Login, GuestAndChatButtons) {
   EXPECT_EQ(platform_->toast_texts(), (std::vector<std::string>{"Guest Login"}));
   run_for(0.2);
   EXPECT_TRUE(state()["logins"].empty());
+  // No dead end: Exit and the way back to the form stay.
+  EXPECT_TRUE(visible("closeapp"));
+  click("CloseUI");
+  EXPECT_TRUE(visible("LoginScreen"));
+  EXPECT_TRUE(visible("LoginPanel"));
 }
 
 }  // namespace
