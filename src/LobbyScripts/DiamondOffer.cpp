@@ -107,8 +107,8 @@ void DiamondOffer::OnDiamondRequestProcessed(const std::string& json, bool succe
 
 void DiamondOffer::OnAddGemsClick(std::int32_t val) {
   if (val <= 0 || val >= UserDetail::Balance) return;
-  UserDetail::Balance -= val;
-  if (BalanceCapital) BalanceCapital->set_text(std::to_string(UserDetail::Balance));
+  // Nothing is sent for it and nothing is bought: the balance shown stays the server's.
+  engine::log_info("Diamond offer of " + std::to_string(val) + " chosen; no purchase is made from this panel");
   if (AddGemsButton) AddGemsButton->set_interactable(false);
   if (AddGems) AddGems->set_text("");
 }

@@ -1,5 +1,7 @@
 #include "SafeScript.h"
 
+#include "LobbyScripts/HomeScript.h"
+
 #include "Lobby/VudorEvadora/Scripts/UserDetail.h"
 #include "LobbyScripts/PanelOpeners.h"
 #include "LobbyScripts/PanelPost.h"
@@ -102,4 +104,6 @@ void SafeScript::OnRaferRequestProcessed(const std::string& json, bool success) 
   UserDetail::Balance = *chips;
   ClearAmount();
   ShowBalances();
+  // The lobby's balance is the server's, not the one it showed before the move.
+  if (auto* home = HomeScript::Instance.get()) home->refreshbutton();
 }

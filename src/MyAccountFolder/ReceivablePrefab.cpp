@@ -1,5 +1,7 @@
 #include "MyAccountFolder/ReceivablePrefab.h"
 
+#include "LobbyScripts/HomeScript.h"
+
 #include <algorithm>
 #include <vector>
 
@@ -131,8 +133,11 @@ void ReceivablePrefab::acceptbutton() {
                          if (auto* row = self.get()) row->UpdateBalane();
                          // The row goes through its list, so no list keeps a destroyed row.
                          if (auto* screen = Accountscript::ReceivableScreen::instance.get()) {
+                           screen->UpdateBalane();
                            screen->Invoke([screen, id] { screen->RemoveRow(id); }, engine::Seconds(0.1));
                          }
+                         // The accepted points are on the server: the stored figure follows.
+                         if (auto* home = HomeScript::Instance.get()) home->refreshbutton();
                        }
                        toast_status(text);
                      });

@@ -73,6 +73,17 @@ TEST_F(Safe, ADepositIsAWholeNumberAboveZeroAndAtMostTheBalance) {
   }
 }
 
+TEST_F(Safe, AMoveAsksTheServerForTheLobbysBalance) {
+  login_demo();
+  open_safe(300, 0);
+  const std::size_t asked = state()["balances"].size();
+  confirm("100");
+  ASSERT_TRUE(run_until([&] { return text_of("Safechip") == "100"; }));
+  ASSERT_TRUE(server_seen("balances", asked + 1));
+  ASSERT_TRUE(run_until([&] { return text_of("Balance") == "200.00"; }, 2)) << text_of("Balance");
+  EXPECT_FLOAT_EQ(prefs().get_float("points"), 200.f);
+}
+
 TEST_F(Safe, TakeIsLimitedByTheSafeAndTheDirectionOutlivesThePanel) {
   login_demo();
   open_safe(300, 200);

@@ -165,6 +165,9 @@ TEST_F(Lists, ARowsOwnButtonsSettleItsTransfer) {
   ASSERT_TRUE(run_until([&] { return toasted("Points accepted"); }, 4));
   EXPECT_TRUE(run_until([&] { return rows() == Strings{b}; }, 0.2));  // 0.1 s after the reply
   EXPECT_EQ(account_state()["accepts"][0]["notifyId"], a);
+  // Both balances follow the server's at once, not at the next Refresh.
+  ASSERT_TRUE(run_until([&] { return text_of("ReceivablesMainBalance") == "5010"; }, 4));
+  ASSERT_TRUE(run_until([&] { return text_of("MyAccountBalance") == "5010"; }, 4)) << text_of("MyAccountBalance");
   click("Received" + b + "Reject");
   ASSERT_TRUE(run_until([&] { return toasted("Points rejected"); }, 4));
   EXPECT_EQ(server_balance(kDemo), 5010);
