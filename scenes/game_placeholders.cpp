@@ -5,6 +5,7 @@
 #include "LobbyScripts/RulesScript.h"
 #include "engine/world.h"
 #include "scenes/lobby_scenes.h"
+#include "scenes/main_scene_panels.h"
 #include "scenes/scene_kit.h"
 
 namespace scenes {
@@ -62,6 +63,9 @@ void add_in_game_menu(engine::GameObject* root) {
   text(content, "RulesText", "The server runs every round; bets close when the timer ends.",
        {0, 0, 1000, 1100}, 32, engine::TextAnchor::UpperLeft);
   button(rules_panel, "CloseRulesBtn", "Close", {0, -340, 300, 80}, [rules] { rules->CloseRulesUI(); });
+
+  // The menu's Shop opens this scene's own copy of the lobby's shop.
+  build_shop_panel(panel_holder(root, "ShopPanel")->child(0));
 }
 
 }  // namespace scenes

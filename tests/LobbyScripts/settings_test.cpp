@@ -95,6 +95,23 @@ TEST_F(InGameMenu, RulesOpenAtTheTopAndTheMenuCloses) {
   EXPECT_FALSE(visible("RulesPanel"));
 }
 
+TEST_F(InGameMenu, ShopOpensTheScenesOwnShopPanel) {
+  for (const char* scene : {"DragonScene", "Dorovoz"}) {
+    SCOPED_TRACE(scene);
+    engine::world().load_scene(scene);
+    frame();
+    frame();
+    engine::LogCapture log;
+    click("MenuBtn");
+    click("ShopBtn");
+    EXPECT_FALSE(visible("MenuPanel"));
+    EXPECT_TRUE(visible("ShopPanel"));
+    EXPECT_FALSE(log.contains("no panel ShopPanel"));
+    click("CloseShopBtn");
+    EXPECT_FALSE(visible("ShopPanel"));
+  }
+}
+
 TEST_F(InGameMenu, TheBellsStepThroughTheirFramesForAsLongAsTheMenuLives) {
   open_game();
   const auto& frames = PlayingScript::Instance->BellAnimation;
