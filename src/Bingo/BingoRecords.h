@@ -1,7 +1,8 @@
 // The Bingo server's reply records, read by the general JSON reader: missing keys keep
-// their zero values, unknown keys are ignored. Plain data; any thread.
+// their zero values (a balance: none), unknown keys are ignored. Plain data; any thread.
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -10,7 +11,7 @@
 struct BingoData {
   std::int32_t win_amount = 0;
   std::vector<std::int32_t> bingo;  // five drawn numbers in draw order, then the sixth slot's selector
-  std::int32_t point = 0;
+  std::optional<std::int32_t> point;  // the balance after the stakes were booked
   ENGINE_RECORD(BingoData, win_amount, bingo, point)
 };
 
@@ -34,11 +35,11 @@ struct BigSmaller {
 };
 
 struct TakeBalance {
-  std::int32_t point = 0;
+  std::optional<std::int32_t> point;
   ENGINE_RECORD(TakeBalance, point)
 };
 
 struct PlayerBalanceData {
-  std::int32_t balance = 0;
+  std::optional<std::int32_t> balance;
   ENGINE_RECORD(PlayerBalanceData, balance)
 };

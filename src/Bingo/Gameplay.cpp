@@ -1,12 +1,12 @@
 #include "Bingo/Gameplay.h"
 
 #include <algorithm>
-#include <charconv>
 #include <numeric>
 
 #include "Bingo/BingoAPIHandler.h"
 #include "Common/ButtonBlinker.h"
 #include "Lobby/VudorEvadora/Scripts/UserDetail.h"
+#include "Shared/Points.h"
 #include "engine/log.h"
 #include "engine/number_text.h"
 #include "engine/prefs.h"
@@ -26,12 +26,6 @@ void set_active(const engine::Weak<engine::GameObject>& o, bool on) {
 
 }  // namespace
 
-std::string Gameplay::F2(double v) {
-  char buf[48];
-  const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, 2);
-  return std::string(buf, r.ptr);
-}
-
 void Gameplay::Awake() { instance = this; }
 
 void Gameplay::OnDestroy() {
@@ -39,18 +33,26 @@ void Gameplay::OnDestroy() {
 }
 
 void Gameplay::Start() {
-  show_text(scoreText, F2(prefs().get_float("points")));
+  show_text(scoreText, Shared::PointsText(Shared::StoredPoints()));
   score = scoreText ? static_cast<float>(engine::parse_double_tolerant(scoreText->text()).value_or(0))
-                    : prefs().get_float("points");
+                    : static_cast<float>(Shared::StoredPoints());
   StartBlinking(startBtn);
   StartCoroutine(Heartblink());
   doublevalue = prefs().get_int(kDoubleKey);
   show_text(doubletext, std::to_string(doublevalue));
   isFirstround = true;
-  engine::log_info("Score = " + F2(score));
+  engine::log_info("Score = " + Shared::PointsText(score));
 }
 
-void Gameplay::ShowScore() { show_text(scoreText, F2(score)); }
+void Gameplay::ShowScore() { show_text(scoreText, Shared::PointsText(score)); }
+
+// The balance the server reports is the one the lobby and the next game start from; the
+// stakes tapped since are shown out of it, but a screen left with them never sent them.
+void Gameplay::ServerBalance(std::int32_t balance) {
+  Shared::StorePoints(balance);
+  score = static_cast<float>(balance) - static_cast<float>(totalBets);
+  ShowScore();
+}
 
 std::int32_t Gameplay::PendingWin() const {
   if (!winText) return 0;
@@ -113,6 +115,10 @@ void Gameplay::OnBetReply(const BingoBetsPlacedData& reply, const std::array<std
   }
   totalBets = std::accumulate(betholder.begin(), betholder.end(), 0);
   isFirstround = false;
+  if (reply.data.point)
+    ServerBalance(*reply.data.point);
+  else
+    engine::log_error("Bingo bet reply without the balance; the shown balance stays as the stakes left it");
 
   ResetBoards();
   set_active(Numbertemp, false);
@@ -236,9 +242,13 @@ void Gameplay::OnTakeReply(const TakeBalance& reply) {
   StopBlinking(takeBtn);
   StopBlinking(bigBtn);
   StopBlinking(smallBtn);
-  // Stakes placed meanwhile are still out of the balance until they are played.
-  score = static_cast<float>(reply.point) - static_cast<float>(totalBets);
-  ShowScore();
+  if (reply.point) {
+    ServerBalance(*reply.point);
+    return;
+  }
+  // The win is booked but its figure did not come: the server's own balance replaces the guess.
+  engine::log_error("Bingo take reply without the balance; asking the server for it");
+  CallGetBalanceAPI();
 }
 
 void Gameplay::cardchanger(int index) {
@@ -255,8 +265,11 @@ void Gameplay::showgreen() {
 
 void Gameplay::CallGetBalanceAPI() {
   StartCoroutine(BingoAPIHandler::GetBalance(UserDetail::playerId_Local(), [this](const PlayerBalanceData& r) {
-    score = static_cast<float>(r.balance);
-    ShowScore();
+    if (!r.balance) {
+      engine::log_error("Bingo balance reply without the balance; the shown balance stays");
+      return;
+    }
+    ServerBalance(*r.balance);
   }));
 }
 

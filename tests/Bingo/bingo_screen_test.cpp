@@ -231,6 +231,18 @@ TEST_F(BingoTest, AFailedTakeKeepsTheWinForAnotherTry) {
   EXPECT_EQ(text_of("Balance"), "5004.00");
 }
 
+TEST_F(BingoTest, ATakeReplyWithoutTheBalanceShowsTheServersOwn) {
+  fix_draw(winning_draw());
+  stake(0);
+  play(0);
+  canned(kTake, nlohmann::json::object());  // an answer as given: the server books no win
+  tap("Take");
+  ASSERT_TRUE(run_until([&] { return text_of("Win") == "0" && !game_->Busy(); }));
+  ASSERT_TRUE(run_until([&] { return text_of("Balance") == "4999.00"; }));
+  EXPECT_EQ(prefs().get_float("points"), 4999.f);
+  EXPECT_TRUE(log_.contains("Bingo take reply without the balance"));
+}
+
 TEST_F(BingoTest, HeartsCountTheWinningRoundsInARow) {
   // The most hearts lit at once over a blink.
   const auto lit = [&] {

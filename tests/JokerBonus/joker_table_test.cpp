@@ -7,6 +7,7 @@
 
 #include "Common/ButtonBlinker.h"
 #include "JokerBonus/Scripts/APIHandler.h"
+#include "Shared/Points.h"
 #include "tests/support/http_game_fixture.h"
 
 namespace {
@@ -262,9 +263,46 @@ TEST_F(JokerTest, ADealIsSentOnceAndEndsAtTheTimeOut) {
   ASSERT_TRUE(run_until([&] { return usable("Deal"); }, 5));
   EXPECT_TRUE(toasted("The server did not answer, please try again"));
   EXPECT_EQ(row(), "Back  Back  Back  Back  Back");
+  // The server never booked that bet: the table starts over with it back in the balance.
+  EXPECT_EQ(text_of("BetValue"), "0");
+  EXPECT_EQ(text_of("Balance"), "5000.00");
   control("silent", {{"path", kDeal}, {"on", false}});
+  bet(1);
   deal();
   EXPECT_EQ(game_->dealCount, 1);
+}
+
+TEST_F(JokerTest, ADealServedPastItsTimeOutLeavesTheTableInStepWithTheServer) {
+  // Cards that hold nothing and pay nothing, so each hand is lost at its second deal.
+  constexpr std::string_view kNothing[] = {"2C 5D 7H 9S 3D", "4C 6D 8H 10S 3H", "2D 5H 7S 9C 4S", "3C 6H 8S 10D 2S"};
+  for (const int served : {1, 2}) {  // the deal whose reply comes too late
+    SCOPED_TRACE(served);
+    const double start = server_balance();
+    prefs().set_float("points", static_cast<float>(start));
+    reload();
+    control("fix", {{"deals", {cards(kNothing[0]), cards(kNothing[1]), cards(kNothing[2]), cards(kNothing[3])}}});
+    bet(1);
+    if (served == 2) deal();
+    control("late", {{"path", kDeal}, {"ms", 3000}});
+    tap("Deal");
+    ASSERT_TRUE(run_until([&] { return !game_->Dealing(); }, 5));
+    control("late", {{"path", kDeal}, {"ms", 0}});
+    ASSERT_TRUE(run_until([&] { return usable("Bet"); }, 5));
+    // The server's hand, never seen here, is closed with its bet lost; the table starts
+    // over from the server's balance.
+    EXPECT_FALSE(state()["joker"][kPlayer]["open"].get<bool>());
+    EXPECT_EQ(server_balance(), start - 1);
+    EXPECT_EQ(text_of("Balance"), Shared::PointsText(start - 1));
+    EXPECT_EQ(prefs().get_float("points"), start - 1);
+    EXPECT_EQ(row(), "Back  Back  Back  Back  Back");
+    // The next hand is dealt and settled in step.
+    bet(1);
+    deal();
+    deal();
+    ASSERT_TRUE(run_until([&] { return !game_->LostHand(); }, 5));
+    EXPECT_EQ(server_balance(), start - 2);
+    EXPECT_EQ(text_of("Balance"), Shared::PointsText(start - 2));
+  }
 }
 
 TEST_F(JokerTest, ABadDealReplyLeavesTheTableAsItWas) {

@@ -1,27 +1,21 @@
 #include "JokerBonus/Scripts/GameHandler.h"
 
 #include <algorithm>
-#include <charconv>
 #include <limits>
+#include <optional>
 
 #include "Common/ButtonBlinker.h"
 #include "JokerBonus/Scripts/APIHandler.h"
 #include "Lobby/VudorEvadora/Scripts/UserDetail.h"
+#include "Shared/Points.h"
 #include "engine/log.h"
 #include "engine/number_text.h"
-#include "engine/prefs.h"
 #include "engine/random.h"
 #include "engine/world.h"
 
 namespace {
 
 constexpr engine::Color kHoldYellow{1, 0.922f, 0.016f, 1};
-
-std::string F2(double v) {
-  char buf[48];
-  const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, 2);
-  return std::string(buf, r.ptr);
-}
 
 engine::Text* card_label(const Card* c) {
   engine::GameObject* o = c ? c->gameObject() : nullptr;
@@ -42,10 +36,10 @@ JokerHands::CardValue value_of(const Card* c) { return {c->rank, c->suit}; }
 void GameHandler::Start() {
   cardList = gameObject()->GetComponent<CardList>();
   // A stored balance below 0 (an older build could leave one) plays as 0.
-  score = std::max(0.f, engine::Preferences::instance().get_float("points"));
+  score = std::max(0.f, static_cast<float>(Shared::StoredPoints()));
   PutBacks();
   SetBetValue(0);
-  if (Score_Text) Score_Text->set_text(F2(score));
+  if (Score_Text) Score_Text->set_text(Shared::PointsText(score));
   SetPopUp("");
   if (bottomPanel) {
     std::vector<engine::Button*> found;
@@ -71,13 +65,13 @@ void GameHandler::SetBetValue(std::int32_t v) {
 
 void GameHandler::AddScore(std::int32_t v) {
   score += static_cast<float>(v);
-  if (Score_Text) Score_Text->set_text(F2(score));
-  engine::Preferences::instance().set_float("points", score);
+  if (Score_Text) Score_Text->set_text(Shared::PointsText(score));
+  Shared::StorePoints(score);
 }
 
 void GameHandler::Bet() {
   // Each point of the bet must be covered: the balance never goes below 0.
-  if (score < 1 || dealCount != 0 || dealing_ || lostHand_) return;
+  if (score < 1 || dealCount != 0 || out_ != Request::None || lostHand_) return;
   Play(betAudio);
   SetBetValue(betValue + 1);
   SetDealText("Push Deal");
@@ -94,25 +88,58 @@ void GameHandler::ShowAmounts() {
 
 void GameHandler::Deal() {
   if (dealCount >= dealLimit || isHand || betValue < 1) return;
-  if (dealing_ || taking_ || lostHand_) return;  // one deal on its way at a time
+  if (out_ != Request::None || lostHand_) return;  // one deal on its way at a time
   for (auto& b : buttons)
     if (b && b->gameObject()->name() == "Bet")
       if (auto* blinker = b->gameObject()->GetComponent<ButtonBlinker>()) blinker->StopBlinking();
-  dealing_ = true;
+  out_ = Request::Deal;
   SetInteractable(false);
   StartCoroutine(APIHandler::BetsPlaced(
       UserDetail::playerId_Local(), betValue, [this](const JokerBonusBetsPlacedData& r) { OnDealReply(r); },
-      [this](Shared::FormRequestFailure why) { OnFailed(why); }));
+      [this](Shared::FormRequestFailure why) { OnDealFailed(why); }));
 }
 
 void GameHandler::OnFailed(Shared::FormRequestFailure why) {
-  dealing_ = taking_ = doubling_ = false;
+  out_ = Request::None;
   SetInteractable(true);
   Shared::ShowRequestFailure(why);
 }
 
+void GameHandler::OnDealFailed(Shared::FormRequestFailure why) {
+  if (why != Shared::FormRequestFailure::Timeout) return OnFailed(why);
+  Shared::ShowRequestFailure(why);
+  StartCoroutine(TakeServerState());
+}
+
+// A deal that timed out may still have been served: the server then holds a hand this table
+// never saw, with its bet booked. Its balance is the truth; that hand is closed there as a
+// hand without a win (the take of the server's own balance) and the table starts over from
+// it. Until then nothing can be played; the close button still works.
+engine::Routine GameHandler::TakeServerState() {
+  out_ = Request::ServerState;
+  SetInteractable(false);
+  for (;;) {
+    std::optional<double> balance;
+    co_await Shared::RequestBalance([&](double b) { balance = b; });
+    bool closed = false;
+    if (balance)
+      co_await APIHandler::TakeAmount(UserDetail::playerId_Local(), static_cast<float>(*balance),
+                                      [&](const TakeAmountData& r) { closed = r.status == 200; });
+    if (closed) {
+      engine::log_info("Deal timed out: the table starts over from the server's balance " +
+                       Shared::PointsText(*balance));
+      score = static_cast<float>(*balance);
+      ResetGame();
+      SetInteractable(true);
+      co_return;
+    }
+    engine::log_error("Deal timed out and the server's balance is not settled yet; asking again");
+    co_await engine::wait(kServerStateRetry);
+  }
+}
+
 void GameHandler::OnDealReply(const JokerBonusBetsPlacedData& reply) {
-  dealing_ = false;
+  out_ = Request::None;
   SetInteractable(true);
   if (reply.status != 200) {
     engine::log_error("Deal refused: status " + std::to_string(reply.status) + " " + reply.message);
@@ -197,7 +224,7 @@ void GameHandler::CancelCard(Card* card) {
 }
 
 void GameHandler::CancelAll() {
-  if (dealCount >= dealLimit || isHand || dealing_) return;
+  if (dealCount >= dealLimit || isHand || out_ != Request::None) return;
   for (auto& h : heldCards) {
     if (!alive(h)) continue;
     Card* card = h.get();
@@ -310,10 +337,10 @@ engine::Routine GameHandler::Blink(engine::Weak<engine::GameObject> row, std::ui
 void GameHandler::Take() {
   if (lostHand_) {
     // The lost hand's balance did not reach the server: Take sends it again.
-    if (!taking_) SendTake(true);
+    if (out_ == Request::None) SendTake(true);
     return;
   }
-  if (!isHand || taking_ || doubling_) return;
+  if (!isHand || out_ != Request::None) return;
   SendTake(false);
 }
 
@@ -321,24 +348,24 @@ void GameHandler::SendTake(bool lost) {
   // The win counts only once the server has accepted the balance it makes.
   const std::int32_t win = lost ? 0 : winningAmount;
   const float claimed = std::max(0.f, score + static_cast<float>(win));
-  taking_ = true;
+  out_ = Request::Take;
   SetInteractable(false);
   StartCoroutine(APIHandler::TakeAmount(
       UserDetail::playerId_Local(), claimed,
       [this, lost, win](const TakeAmountData& r) {
         SetInteractable(true);
         if (r.status != 200) {
-          taking_ = false;
+          out_ = Request::None;
           engine::log_error("Take refused: status " + std::to_string(r.status) + " " + r.message);
           AndroidToastMsg::ShowAndroidToastMessage(r.message.empty() ? "Take refused" : r.message);
           return;
         }
         engine::log_info(r.message);
         if (lost) {
-          StartCoroutine(WaitBeforeReset());  // taking_ stays set: nothing more to send
+          StartCoroutine(WaitBeforeReset());  // the take stays out: nothing more to send
           return;
         }
-        taking_ = false;
+        out_ = Request::None;
         if (centerCards) centerCards->SetActive(true);
         if (doubleUpPanel) doubleUpPanel->SetActive(false);
         AddScore(win);
@@ -354,7 +381,7 @@ engine::Routine GameHandler::WaitBeforeReset() {
 }
 
 void GameHandler::Double_Up() {
-  if (!isHand || taking_ || doubling_) return;
+  if (!isHand || out_ != Request::None) return;
   if (centerCards) centerCards->SetActive(false);
   if (doubleUpPanel) doubleUpPanel->SetActive(true);
   SetPopUp("");
@@ -362,7 +389,7 @@ void GameHandler::Double_Up() {
     if (auto* back = defaultCard->gameObject()->GetComponent<engine::Image>()) image->set_sprite(back->sprite());
   Play(dupAudio);
   mysteryCard = nullptr;
-  doubling_ = true;
+  out_ = Request::DoubleUp;
   SetInteractable(false);
   StartCoroutine(APIHandler::DoubleUp(
       UserDetail::playerId_Local(), [this](const JokerBonusDoubleUpData& r) { OnDoubleUpReply(r); },
@@ -370,7 +397,7 @@ void GameHandler::Double_Up() {
 }
 
 void GameHandler::OnDoubleUpReply(const JokerBonusDoubleUpData& reply) {
-  doubling_ = false;
+  out_ = Request::None;
   SetInteractable(true);
   if (reply.status != "success") {
     engine::log_error("Double-up refused: " + reply.status + " " + reply.message);
@@ -419,7 +446,7 @@ void GameHandler::ResetGame() {
   isHand = false;
   dealCount = 0;
   lostHand_ = false;
-  taking_ = false;
+  out_ = Request::None;
   mysteryCard = nullptr;
   SetDealText("");
   SetPopUp("");

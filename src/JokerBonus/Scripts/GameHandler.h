@@ -1,7 +1,8 @@
 // The Joker Bonus table: the bet, two deals with automatic holds, the hand check and its
 // payout rows, the big/small double-up and the take. The balance lives on the device
-// ("points") and is stated to the server with each take. Scene component on the screen
-// object; main thread, timed steps are routines of this object.
+// ("points") and is stated to the server with each take; after a deal that timed out the
+// server's balance replaces it. Scene component on the screen object; main thread, timed
+// steps are routines of this object.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -59,6 +60,7 @@ class GameHandler : public engine::Component {
 
   static constexpr int kHandSize = 5;
   static constexpr engine::Seconds kResetDelay{3};
+  static constexpr engine::Seconds kServerStateRetry{2};
 
   void Start() override;
 
@@ -86,9 +88,9 @@ class GameHandler : public engine::Component {
   bool IsPair(const std::vector<Card*>& sorted);
   bool IsStraight(const std::vector<Card*>& sorted);
 
-  bool Dealing() const { return dealing_; }
-  bool Taking() const { return taking_; }
-  bool Doubling() const { return doubling_; }
+  bool Dealing() const { return out_ == Request::Deal; }
+  bool Taking() const { return out_ == Request::Take; }
+  bool Doubling() const { return out_ == Request::DoubleUp; }
   bool LostHand() const { return lostHand_; }
 
   // The deal reply: a checked reply fills the row's free places and runs the holds.
@@ -99,6 +101,8 @@ class GameHandler : public engine::Component {
   void Guess(bool big);
   void SendTake(bool lost);
   void OnFailed(Shared::FormRequestFailure why);
+  void OnDealFailed(Shared::FormRequestFailure why);
+  engine::Routine TakeServerState();
   void RowPayout(std::string_view label);
   engine::Routine Blink(engine::Weak<engine::GameObject> row, std::uint64_t generation);
   engine::Routine GoodLuckAnimation();
@@ -113,9 +117,9 @@ class GameHandler : public engine::Component {
   bool IsHeld(const Card* c) const;
   void SetInteractable(bool on);
 
-  bool dealing_ = false;   // a deal request is out
-  bool taking_ = false;    // a take request is out
-  bool doubling_ = false;  // a double-up request is out
+  // The one request the table has out; a lost hand's take stays out until the reset.
+  enum class Request { None, Deal, Take, DoubleUp, ServerState };
+  Request out_ = Request::None;
   bool lostHand_ = false;  // the lost hand's balance has still to reach the server
   std::uint64_t blinkGen_ = 0;  // a row blink of an earlier hand ends at its next wake-up
 };

@@ -4,7 +4,8 @@
 // until it is doubled away or taken. Joker deals each hand from its own shuffled deck (no
 // card twice in a hand), answers the double-up card and checks every balance a client
 // states at its take against what the hand's cards can pay. "/bingojokertest/..." lets a
-// test fix draws, can or hold replies and read what arrived.
+// test fix draws, can replies, hold them open or send them late (the request applied at
+// once, as a slow link does), and read what arrived.
 'use strict';
 
 // The tickets of the client's "Bingo" scene: ticket t, cell i (row order) holds this number.
@@ -82,6 +83,7 @@ module.exports = (ctx) => {
   let fixed;   // queued draws for tests
   let canned;  // path -> [{status, body}] next replies as given
   let silent;  // paths that never answer
+  let late;    // path -> ms: the request is served at once, its reply sent that much later
   let seen;    // [{path, fields, body}]
 
   const reset = () => {
@@ -90,6 +92,7 @@ module.exports = (ctx) => {
     fixed = { bingo: [], bingoDouble: [], deals: [], doubleUps: [] };
     canned = new Map();
     silent = new Set();
+    late = new Map();
     seen = [];
   };
   reset();
@@ -116,7 +119,18 @@ module.exports = (ctx) => {
     return false;
   };
 
+  // res.json ends in res.send, so holding send holds every reply; a client that gave up
+  // has closed the link by then and the reply goes nowhere.
+  const sendLate = (req, res, ms) => {
+    const send = res.send.bind(res);
+    res.send = (...args) => {
+      setTimeout(() => { if (!req.socket.destroyed) send(...args); }, ms);
+      return res;
+    };
+  };
+
   const game = (path, handler) => app.post(path, (req, res) => {
+    if (late.has(path)) sendLate(req, res, late.get(path));
     if (!intercept(path, req, res)) handler(req.body || {}, res);
   });
 
@@ -250,6 +264,13 @@ module.exports = (ctx) => {
   app.post('/bingojokertest/silent', (req, res) => {
     const b = req.body || {};
     if (b.on === false) silent.delete(b.path); else silent.add(b.path);
+    res.json({ status: 200 });
+  });
+  // {path, ms}: the path's requests are served at once and answered ms later (0: at once).
+  app.post('/bingojokertest/late', (req, res) => {
+    const b = req.body || {};
+    const ms = Number(b.ms) || 0;
+    if (ms > 0) late.set(b.path, ms); else late.delete(b.path);
     res.json({ status: 200 });
   });
   app.post('/bingojokertest/reset', (req, res) => {
