@@ -154,7 +154,12 @@ int main(int argc, char** argv) {
   std::signal(SIGINT, on_signal);
   std::signal(SIGTERM, on_signal);
 
-  engine::set_platform(std::make_unique<engine::DesktopPlatform>());
+  {
+    auto desktop = std::make_unique<engine::DesktopPlatform>();
+    // Pages and chat addresses open in the desktop's browser where there is a desktop.
+    if (engine::desktop_session()) desktop->set_opener(engine::open_with_desktop);
+    engine::set_platform(std::move(desktop));
+  }
   engine::Preferences::instance().load();
 
   auto& world = engine::world();

@@ -1,6 +1,13 @@
 #include "engine/platform.h"
 
+#include <fcntl.h>
+#include <spawn.h>
 #include <sys/utsname.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <thread>
 
 #include "engine/log.h"
 
@@ -70,14 +77,51 @@ void DesktopPlatform::share(const ShareRequest& r) {
            " (" + r.type + "), subject \"" + r.subject + "\": " + r.text);
 }
 
+bool desktop_session() {
+  const char* x = std::getenv("DISPLAY");
+  const char* w = std::getenv("WAYLAND_DISPLAY");
+  return (x && *x) || (w && *w);
+}
+
+bool open_with_desktop(const std::string& address) {
+  posix_spawn_file_actions_t files;
+  posix_spawn_file_actions_init(&files);
+  posix_spawn_file_actions_addopen(&files, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&files, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&files, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+  std::string program = "xdg-open";
+  std::string arg = address;
+  char* argv[] = {program.data(), arg.data(), nullptr};
+  pid_t pid = 0;
+  const int rc = posix_spawnp(&pid, program.c_str(), &files, nullptr, argv, environ);
+  posix_spawn_file_actions_destroy(&files);
+  if (rc != 0) {
+    log_error("open url: xdg-open could not be started; nothing opened");
+    return false;
+  }
+  // Reaped off the frame: the opener may take a moment to hand the address on.
+  std::thread([pid] {
+    int status = 0;
+    if (::waitpid(pid, &status, 0) == pid && !(WIFEXITED(status) && WEXITSTATUS(status) == 0))
+      log_error("open url: the desktop's opener failed");
+  }).detach();
+  return true;
+}
+
 bool DesktopPlatform::open_url(std::string_view address) {
   keep_last(opened_urls_, std::string(address));
   if (address.empty()) {
     log_error("open url: empty address; nothing opened");
     return false;
   }
-  if (listener_.open_url) return listener_.open_url(std::string(address));
-  log_info("open url: " + std::string(address));
+  const std::string a(address);
+  if (opener_) {
+    const bool opened = opener_(a);
+    if (listener_.open_url) listener_.open_url(a);
+    return opened;
+  }
+  if (listener_.open_url) return listener_.open_url(a);
+  log_info("open url: " + a);
   return true;
 }
 
@@ -85,7 +129,15 @@ std::shared_ptr<WebView> DesktopPlatform::open_web_view(std::string_view address
   auto view = std::make_shared<WebView>(std::string(address));
   if (listener_.web_view_opened) listener_.web_view_opened(view);
   else log_info("web view: " + std::string(address));
+  // A desktop has no page inside the app: the page opens in the user's browser.
+  if (opener_) toast(opener_(std::string(address)) ? "The page opened in your browser" : "The page could not be opened");
   return view;
+}
+
+void DesktopPlatform::set_clipboard(std::string_view text) {
+  clipboard_ = text;
+  if (clipboard_sink_) clipboard_sink_(clipboard_);
+  if (listener_.clipboard) listener_.clipboard(clipboard_);
 }
 
 FakePlatform::FakePlatform() = default;

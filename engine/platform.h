@@ -110,6 +110,12 @@ class Platform {
   bool paused_ = false;
 };
 
+// Opens an address with the desktop's own opener (xdg-open), started without a shell so the
+// address is one argument whatever it holds; false when it could not be started.
+bool open_with_desktop(const std::string& address);
+// True when a graphical session is there to open anything in.
+bool desktop_session();
+
 // The console client's platform: device facts from uname and the host name unless set,
 // an in-process clipboard, and every visible service forwarded to the front end's listener
 // (or logged when none is set). The last calls are kept for inspection.
@@ -120,6 +126,7 @@ class DesktopPlatform : public Platform {
     std::function<void(const ShareRequest&)> share;
     std::function<bool(const std::string& address)> open_url;  // its result is open_url's
     std::function<void(const std::shared_ptr<WebView>&)> web_view_opened;
+    std::function<void(const std::string& text)> clipboard;  // text put on the clipboard
   };
   struct Toast {
     std::string text;
@@ -130,6 +137,12 @@ class DesktopPlatform : public Platform {
   DesktopPlatform();
 
   void set_listener(Listener listener) { listener_ = std::move(listener); }
+  // What opens an address on this desktop (open_with_desktop where a display exists):
+  // addresses and web views go to it; without one the front end only shows them.
+  using Opener = std::function<bool(const std::string& address)>;
+  void set_opener(Opener opener) { opener_ = std::move(opener); }
+  // The window's system clipboard, which takes what set_clipboard is given.
+  void set_clipboard_sink(std::function<void(const std::string&)> sink) { clipboard_sink_ = std::move(sink); }
   void set_device_model(std::string model) { model_ = std::move(model); }
   void set_device_name(std::string name) { name_ = std::move(name); }
   void set_package_version_code(int code) { version_code_ = code; }
@@ -144,7 +157,7 @@ class DesktopPlatform : public Platform {
   void toast(std::string_view text, ToastDuration duration = ToastDuration::Short) override;
   void share(const ShareRequest& request) override;
   bool open_url(std::string_view address) override;
-  void set_clipboard(std::string_view text) override { clipboard_ = text; }
+  void set_clipboard(std::string_view text) override;
   std::string clipboard() const override { return clipboard_; }
   std::string device_model() const override { return model_; }
   std::string device_name() const override { return name_; }
@@ -157,6 +170,8 @@ class DesktopPlatform : public Platform {
 
  private:
   Listener listener_;
+  Opener opener_;
+  std::function<void(const std::string&)> clipboard_sink_;
   std::string model_, name_, clipboard_;
   int version_code_ = 1;
   SleepTimeout sleep_ = SleepTimeout::SystemSetting;

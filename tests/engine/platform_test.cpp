@@ -2,6 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
 #include "engine/log.h"
 
 namespace {
@@ -45,6 +51,52 @@ TEST(DesktopPlatform, ForwardsToTheFrontEndAndKeepsRecentCalls) {
   for (int i = 0; i < 100; ++i) p.toast(std::to_string(i));
   EXPECT_EQ(p.toasts().size(), engine::DesktopPlatform::kKept);
   EXPECT_EQ(p.toasts().back().text, "99");
+}
+
+TEST(DesktopPlatform, TheOpenerTakesAddressesAndPagesAndTheFrontEndShowsThem) {
+  engine::DesktopPlatform p;
+  std::vector<std::string> opened, shown, clipboard;
+  p.set_listener({
+      .toast = [&](const std::string& t, engine::ToastDuration) { shown.push_back("toast:" + t); },
+      .open_url = [&](const std::string& a) { shown.push_back("open:" + a); return true; },
+      .clipboard = [&](const std::string& t) { shown.push_back("copy:" + t); },
+  });
+  p.set_opener([&](const std::string& a) { opened.push_back(a); return !a.starts_with("whatsapp:"); });
+  p.set_clipboard_sink([&](const std::string& t) { clipboard.push_back(t); });
+  EXPECT_TRUE(p.open_url("https://example.test/a b;rm -rf"));
+  EXPECT_FALSE(p.open_url("whatsapp://send?phone=1")) << "the opener's answer, not the front end's";
+  p.open_web_view("https://pay.test/?u=1");
+  p.set_clipboard("VQ123");
+  EXPECT_EQ(opened, (std::vector<std::string>{"https://example.test/a b;rm -rf", "whatsapp://send?phone=1",
+                                              "https://pay.test/?u=1"}));
+  EXPECT_EQ(shown, (std::vector<std::string>{"open:https://example.test/a b;rm -rf", "open:whatsapp://send?phone=1",
+                                             "toast:The page opened in your browser", "copy:VQ123"}));
+  EXPECT_EQ(clipboard, (std::vector<std::string>{"VQ123"}));
+}
+
+TEST(DesktopPlatform, TheDesktopOpenerRunsItsProgramWithTheAddressAsOneArgument) {
+  // A stand-in xdg-open on PATH records its arguments.
+  const std::string dir = ::testing::TempDir() + "opener_test";
+  std::filesystem::create_directories(dir);
+  const std::string out = dir + "/args";
+  std::filesystem::remove(out);
+  {
+    std::ofstream f(dir + "/xdg-open");
+    f << "#!/bin/sh\nprintf '%s|' \"$#\" \"$@\" > " << out << "\n";
+  }
+  std::filesystem::permissions(dir + "/xdg-open", std::filesystem::perms::owner_all);
+  const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "";
+  ::setenv("PATH", (dir + ":" + path).c_str(), 1);
+  const bool started = engine::open_with_desktop("https://x.test/?a=1&b=$(id) 'q'");
+  ::setenv("PATH", path.c_str(), 1);
+  ASSERT_TRUE(started);
+  std::string args;
+  for (int i = 0; i < 200 && args.empty(); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    std::ifstream in(out);
+    std::getline(in, args);
+  }
+  EXPECT_EQ(args, "1|https://x.test/?a=1&b=$(id) 'q'|");
 }
 
 TEST(DesktopPlatform, SettingsOverrideDeviceFactsAndLogWhenNoListener) {
