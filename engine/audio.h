@@ -45,6 +45,26 @@ class AudioBackend {
 };
 inline AudioBackend& audio_backend() { return AudioBackend::get(); }
 
+// Where sources are heard: the window's sound device. Without one they only record.
+// Each call names the source, so a source's clip, its one-shots and its mute go together.
+class AudioOutput {
+ public:
+  virtual ~AudioOutput() = default;
+  virtual void play(const void* source, const AudioClip& clip, float volume, bool loop, bool muted) = 0;
+  virtual void one_shot(const void* source, const AudioClip& clip, float volume, bool muted) = 0;
+  virtual void stop(const void* source) = 0;  // its clip and its one-shots
+  virtual void pause(const void* source, bool paused) = 0;
+  virtual void set_mute(const void* source, bool muted) = 0;
+  virtual void set_volume(const void* source, float volume) = 0;
+};
+void set_audio_output(AudioOutput* output);  // null: silent
+AudioOutput* audio_output();
+
+// The stand-in sound of a clip, mono at `rate` samples a second: each clip name has a tone
+// of its own; a one-shot is a short note (at most the clip's length), a loop a soft phrase
+// that repeats without a click.
+std::vector<float> stand_in_samples(const AudioClip& clip, int rate, bool loop);
+
 // Plays on real time (the time scale does not slow sound); hiding its object stops it.
 class AudioSource : public Component {
  public:
@@ -53,9 +73,9 @@ class AudioSource : public Component {
   bool loop() const { return loop_; }
   void set_loop(bool on) { loop_ = on; }
   bool mute() const { return mute_; }
-  void set_mute(bool on) { mute_ = on; }
+  void set_mute(bool on);
   float volume() const { return volume_; }
-  void set_volume(float v) { volume_ = v < 0 ? 0 : (v > 1 ? 1 : v); }
+  void set_volume(float v);
   float pitch() const { return pitch_; }
   void set_pitch(float p) { pitch_ = p; }
   void set_play_on_awake(bool on) { play_on_awake_ = on; }
@@ -71,6 +91,7 @@ class AudioSource : public Component {
 
   void OnEnable() override;
   void OnDisable() override { Stop(); }
+  void OnDestroy() override { Stop(); }
 
  private:
   double now() const;

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "Lobby/VudorEvadora/Utility/UtilitySound.h"
 #include "LobbyScripts/HomeScript.h"
 #include "LobbyScripts/SettingScript.h"
 #include "Shared/WebRequestHandler.h"
@@ -50,6 +51,14 @@ void build_main_scene(engine::Scene& scene) {
 
   engine::GameObject* root = canvas(scene);
   image(root, "Background", "lobby_background", {0, 0, 1920, 1080});
+
+  // The lobby's background music, muted and unmuted by the Music switch.
+  engine::GameObject* sound_obj = panel(root, "LobbySound", {0, 0, 0, 0});
+  auto* sound = sound_obj->AddComponent<MarloPlugin::UtilitySound>();
+  sound->ismusic = true;
+  sound->AudioSource = sound_obj->AddComponent<engine::AudioSource>();
+  sound->OtherAudioSource = sound_obj->AddComponent<engine::AudioSource>();
+  sound->Background.clip = engine::audio_clip("lobby_music", engine::Seconds(2));
 
   engine::GameObject* home_obj = panel(root, "HomeScreen", {0, 0, 1920, 1080});
   auto* home = home_obj->AddComponent<HomeScript>();

@@ -4,6 +4,8 @@
 
 #include "LobbyScripts/PlayingScript.h"
 #include "LobbyScripts/RulesScript.h"
+#include "Lobby/VudorEvadora/Utility/UtilitySound.h"
+#include "engine/audio.h"
 #include "Lobby/VudorEvadora/Utility/UtilityModel.h"
 #include "tests/LobbyScripts/lobby_fixture.h"
 
@@ -49,6 +51,22 @@ TEST_F(Settings, EachSwitchFlipsItsFlagAndTwoPressesLeaveItAsItWas) {
   EXPECT_TRUE(shown("MusicON"));
   click("CloseSettingBtn");
   EXPECT_FALSE(visible("SettingPanel"));
+}
+
+TEST_F(Settings, TheLobbysMusicLoopsAndTheMusicSwitchMutesIt) {
+  open_lobby_without_login();
+  const auto& rec = engine::audio_backend().recorded();
+  ASSERT_FALSE(rec.empty());
+  EXPECT_EQ(rec.back().clip, "lobby_music");
+  EXPECT_TRUE(rec.back().loop);
+  EXPECT_FALSE(rec.back().muted) << "music plays by default";
+  auto* music = MarloPlugin::UtilitySound::Instance->AudioSource.get();
+  click("settingBtn");
+  click("MusicButton");
+  EXPECT_TRUE(music->mute());
+  click("MusicButton");
+  EXPECT_FALSE(music->mute());
+  EXPECT_TRUE(music->isPlaying());
 }
 
 class InGameMenu : public Settings {

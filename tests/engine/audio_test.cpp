@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <string>
+#include <vector>
+
 #include "engine/world.h"
 
 namespace {
@@ -91,6 +95,59 @@ TEST_F(AudioTest, RealTimeDrivesSoundWhateverTheTimeScale) {
   w.step(1.5s);
   engine::Time::timeScale = 1;
   EXPECT_FALSE(source->isPlaying());
+}
+
+}  // namespace
+
+namespace {
+
+// What a sound device would be told, as lines.
+struct FakeOutput : engine::AudioOutput {
+  std::vector<std::string> calls;
+  void play(const void*, const engine::AudioClip& c, float v, bool loop, bool muted) override {
+    calls.push_back("play " + c.name + (loop ? " loop" : "") + (muted ? " muted" : "") + " " + std::to_string(v));
+  }
+  void one_shot(const void*, const engine::AudioClip& c, float v, bool) override {
+    calls.push_back("shot " + c.name + " " + std::to_string(v));
+  }
+  void stop(const void*) override { calls.push_back("stop"); }
+  void pause(const void*, bool p) override { calls.push_back(p ? "pause" : "unpause"); }
+  void set_mute(const void*, bool m) override { calls.push_back(m ? "mute" : "unmute"); }
+  void set_volume(const void*, float v) override { calls.push_back("volume " + std::to_string(v)); }
+};
+
+TEST_F(AudioTest, TheOutputHearsWhatEachSourceDoesUntilItsObjectGoes) {
+  FakeOutput out;
+  engine::set_audio_output(&out);
+  source->set_clip(engine::audio_clip("lobby_music", 2s));
+  source->set_loop(true);
+  source->set_mute(true);
+  source->Play();
+  source->set_mute(false);
+  source->PlayOneShot(engine::audio_clip("addchip", 0.3s), 0.5f);
+  source->Pause();
+  source->UnPause();
+  source->gameObject()->SetActive(false);  // a hidden source makes no sound
+  source->Play();
+  engine::set_audio_output(nullptr);
+  EXPECT_EQ(out.calls, (std::vector<std::string>{"mute", "play lobby_music loop muted 1.000000", "unmute",
+                                                 "shot addchip 0.500000", "pause", "unpause", "stop"}));
+}
+
+TEST(StandInSound, EachClipHasItsOwnShortToneAndLoopsWithoutAClick) {
+  constexpr int kRate = 22050;
+  const engine::AudioClip chip{"addchip", 0.3s}, flip{"card_flip", 0.3s}, music{"lobby_music", 2s};
+  const auto a = engine::stand_in_samples(chip, kRate, false);
+  const auto b = engine::stand_in_samples(flip, kRate, false);
+  EXPECT_EQ(a, engine::stand_in_samples(chip, kRate, false)) << "the same clip always sounds the same";
+  EXPECT_NE(a, b);
+  EXPECT_LE(a.size(), static_cast<std::size_t>(0.35 * kRate));
+  const auto loop = engine::stand_in_samples(music, kRate, true);
+  ASSERT_FALSE(loop.empty());
+  EXPECT_NEAR(loop.front(), 0.f, 1e-3);
+  EXPECT_NEAR(loop.back(), 0.f, 0.01f);
+  for (const auto* s : {&a, &b, &loop})
+    for (float x : *s) ASSERT_LE(std::abs(x), 0.3f);
 }
 
 }  // namespace

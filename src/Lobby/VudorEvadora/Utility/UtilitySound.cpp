@@ -15,7 +15,8 @@ void UtilitySound::SetMusic(bool isMuted) {
   auto* src = AudioSource.get();
   if (!src) return;
   src->set_mute(isMuted);
-  if (!isMuted) src->Play();
+  // At start the clip is set just after this: nothing to play yet.
+  if (!isMuted && src->clip()) src->Play();
 }
 
 void UtilitySound::PlayMusic(Sound& music, bool loop) {
