@@ -66,6 +66,8 @@ class TableFixture : public ::testing::Test {
   Scripts::Assets& a() { return Scripts::assets(); }
   int money() { return a().money.characterMoney.value(); }
   int bet() { return a().money.characterBet.value(); }
+  ViewModel::TablePhase phase() { return a().round.phase(); }
+  bool spinning() { return phase() == ViewModel::TablePhase::Spinning; }
 
   engine::TempFolder folder_;
   engine::FakePlatform* fake_ = nullptr;

@@ -72,8 +72,8 @@ struct CharacterMoney {
 
   void AddCash(int v);
   void SubstractCash(int v);  // never below 0
-  void AddBet(int v) { characterBet = characterBet.value() + v; }
-  void SubstractBet(int v) { characterBet = characterBet.value() - v; }
+  void AddBet(int v);
+  void SubstractBet(int v);
   // Takes v from the money into the bet; refuses 0 and more than the money.
   bool CheckBetValue(int v);
   void DeleteChip(int v);
