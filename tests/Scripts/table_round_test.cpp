@@ -164,6 +164,25 @@ TEST_F(TableRoundPlay, ResumeDuringTheSpinLeavesTheChipsToTheShownResult) {
   EXPECT_EQ(money(), 10000 - 100 + 200);
   EXPECT_EQ(bet(), 0);
   EXPECT_EQ(text("Value"), "100");
+  restart(true);
+  EXPECT_EQ(held(), 10100);
+  EXPECT_EQ(bet(), 0);
+}
+
+TEST_F(TableRoundPlay, LeavingDuringTheSpinSettlesTheRoundFirstAndTheWheelStops) {
+  open_table();
+  Infrastructure::PlayRoundGateway::forced_results = {3};
+  place("Chip100", "Number_3");
+  run_until_spinning();
+  run(5);
+  ASSERT_TRUE(Managers::GameManager::Instance->ToggleRewardSystem());
+  EXPECT_EQ(phase(), TablePhase::Reward);
+  EXPECT_EQ(held(), 10100);
+  EXPECT_EQ(record().playerMoney, 10100);
+  EXPECT_TRUE(record_chips().empty());
+  run(25);  // the stopped spin pays nothing more
+  EXPECT_EQ(money(), 10100);
+  EXPECT_EQ(a().money.currentPayment.value(), 0);
 }
 
 // The process ends during a round in play: the next start finds it settled by its result.

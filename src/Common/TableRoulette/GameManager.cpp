@@ -182,7 +182,7 @@ void GameManager::TakeMoney() {
   if (auto* t = BalanceTxt.get()) t->set_text(std::to_string(balance));
 }
 
-void GameManager::BetsPlaced(int x) { SetPlacedBets(BetValue + x); }
+void GameManager::BetsPlaced(int x) { SetPlacedBets(ViewModel::add_points(BetValue, x)); }
 
 void GameManager::SetPlacedBets(int x) {
   BetValue = x < 0 ? 0 : x;
