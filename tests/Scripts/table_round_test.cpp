@@ -229,8 +229,10 @@ TEST_F(TableRoundPlay, TwoTapsOnExitOrRewardInOneFrameCloseTheTableOnce) {
     table_test::advance_clock_seconds(121);  // the reward is ready
     place("Chip500", "Red");
     run(0.2);
+    console("tap PauseGameBtn");
     tap_twice_in_one_frame(control);
     run(0.5);
+    EXPECT_EQ(engine::Time::timeScale, 1);  // what comes next is not left frozen
     EXPECT_EQ(record().playerMoney, 10000);
     const auto chips = record_chips();
     ASSERT_EQ(chips.size(), 1u);

@@ -172,6 +172,7 @@ void GameManager::OnApplicationQuit() { characterTable->OnSaveGame.push(true); }
 void GameManager::ExitToLobby() {
   // A second tap finds the table closed: nothing is saved over the first save.
   if (!CloseTable(ViewModel::TablePhase::Closed)) return;
+  engine::Time::timeScale = 1;  // a table paused before it was left does not freeze the lobby
   engine::world().load_scene("MainScene");
   engine::world().destroy(gameObject());
 }

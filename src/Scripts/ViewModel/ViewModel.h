@@ -130,7 +130,7 @@ struct CharacterTable {
   std::vector<TableChips> currentTableInGame;
   std::vector<int> currentNumbers;
   const Chip* currentChipSelected = nullptr;
-  engine::ReactiveValue<bool> currentTableActive{false};
+  engine::ReactiveValue<bool> currentTableActive{false};  // true while the round takes bets; set by it alone
   int lastNumber = 0;
   std::vector<TableChips> lastTable;
 
