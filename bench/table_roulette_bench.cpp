@@ -33,10 +33,10 @@ void BM_FrameOfTheSpinWithEveryButtonStaked(benchmark::State& state) {
     engine::Input::tap(obj);
   }
   w.step();
-  w.run_until([] { return Commands::PlayTurnCmd::spinning(); }, engine::Seconds(30));
+  w.run_until([&a] { return a.round.phase() == ViewModel::TablePhase::Spinning; }, engine::Seconds(30));
   w.run_for(engine::Seconds(4));  // the wheel at full speed
   for (auto _ : state) {
-    if (!Commands::PlayTurnCmd::spinning()) {
+    if (a.round.phase() != ViewModel::TablePhase::Spinning) {
       state.SkipWithError("the spin ended");
       break;
     }

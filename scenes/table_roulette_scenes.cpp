@@ -225,6 +225,8 @@ void build_table_roulette_scene(engine::Scene& scene) {
       engine::GameObject* s = sel.get();
       engine::GameObject* holder = bar_w.get();
       if (!o || !s || !holder) return;
+      // Only a table taking bets takes a chip under the selector, which is where it selects.
+      if (!Scripts::assets().round.ask(ViewModel::TableInput::SelectChip)) return;
       // The chip under the selector goes back to its place; this one takes it.
       for (auto& ch : holder->children())
         if (auto* rest = ch->GetComponent<ChipBarHome>(); rest && ch.get() != o) ch->rect().position = rest->home;

@@ -95,6 +95,7 @@ std::unique_ptr<Assets>& slot() {
 
 void configure(Assets& a) {
   a.table.characterMoney = &a.money;
+  a.round.table = &a.table;
   a.table.chipData = make_chips();
   a.table.chipTemplate = &Components::build_chip;
   a.buttons = make_buttons();

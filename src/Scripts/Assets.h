@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "Scripts/ViewModel/TableRound.h"
 #include "Scripts/ViewModel/ViewModel.h"
 
 namespace Scripts {
@@ -14,6 +15,7 @@ struct Assets {
   ViewModel::GameRoullete roullete;
   ViewModel::GameSound sound;
   ViewModel::RewardFortune reward;
+  ViewModel::TableRound round;  // the one owner of the table's round
   std::vector<ViewModel::ButtonTable> buttons;  // one per bet button; never resized
 
   ViewModel::ButtonTable* find_button(std::string_view name);

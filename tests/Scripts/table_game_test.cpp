@@ -91,18 +91,18 @@ struct RoundCase {
   const char* name;
   std::vector<std::pair<const char*, const char*>> chips;  // chip kind, button
   int result;
-  int money_after;   // from 10000
-  int banner;        // the net payment shown
+  int money_after;  // from 10000
 };
 
 TEST_F(TableGame, SettlementForATableOfRounds) {
+  // The money gets back the winners' stakes and win (every stake left it when placed); the
+  // banner and the balance show the one figure the money moved by.
   const RoundCase cases[] = {
-      // The banner shows the net: the winners' stakes and win less the losing stakes; the money
-      // gets back the winners' stakes and win only (every stake left it when placed).
-      {"one straight winner", {{"Chip10", "Number_17"}}, 17, 10000 - 10 + 20, 20},
-      {"red wins, dozen loses", {{"Chip10", "Red"}, {"Chip10", "Third_12"}}, 1, 10000 - 20 + 190, 180},
-      {"all lose", {{"Chip100", "Number_5"}, {"Chip100", "Black"}}, 0, 10000 - 200, -200},
-      {"winner covers loser", {{"Chip10", "Number_0"}, {"Chip20", "Red"}}, 0, 10000 - 30 + 20, 0},
+      {"one straight winner", {{"Chip10", "Number_17"}}, 17, 10000 - 10 + 20},
+      {"red wins, dozen loses", {{"Chip10", "Red"}, {"Chip10", "Third_12"}}, 1, 10000 - 20 + 190},
+      {"all lose", {{"Chip100", "Number_5"}, {"Chip100", "Black"}}, 0, 10000 - 200},
+      {"winner short of the loser", {{"Chip10", "Number_0"}, {"Chip20", "Red"}}, 0, 10000 - 30 + 20},
+      {"win equals the loss", {{"Chip10", "Number_0"}, {"Chip10", "Red"}}, 0, 10000},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -121,12 +121,14 @@ TEST_F(TableGame, SettlementForATableOfRounds) {
     run(21);  // the ball lands, the round ends, the payment follows 3 s later
     EXPECT_EQ(money(), c.money_after);
     EXPECT_EQ(bet(), 0);
+    const int banner = c.money_after - 10000;
     const bool shown = engine::world().find("WinLost", true)->activeSelf();
-    EXPECT_EQ(shown, c.banner != 0);
-    if (c.banner != 0) {
-      EXPECT_EQ(text("Value"), std::to_string(c.banner));
-      EXPECT_EQ(text("Title"), c.banner > 0 ? "You win!" : "You lost!");
+    EXPECT_EQ(shown, banner != 0);
+    if (banner != 0) {
+      EXPECT_EQ(text("Value"), std::to_string(banner));
+      EXPECT_EQ(text("Title"), banner > 0 ? "You win!" : "You lost!");
     }
+    EXPECT_EQ(Managers::GameManager::Instance->balance, 10000 + banner);
     run(15);  // the magnet sweeps and betting opens again
     EXPECT_TRUE(a().table.currentTableActive.value());
     EXPECT_TRUE(a().table.currentTable.empty());
@@ -137,7 +139,7 @@ TEST_F(TableGame, SettlementForATableOfRounds) {
 TEST_F(TableGame, AnEmptyTableNeverStallsTheCountdownAndDeleteStartsNoSecondOne) {
   open_table();
   run(20);
-  EXPECT_FALSE(Commands::PlayTurnCmd::spinning());
+  EXPECT_FALSE(spinning());
   const std::string t = text("TimerTxt");
   EXPECT_NE(t, "0");
   console("tap Chip100");
@@ -157,7 +159,7 @@ TEST_F(TableGame, NoBetDeleteUndoOrRestoreWhileTheWheelTurns) {
   run(0.1);
   console("tap Number_3");
   run(21);
-  ASSERT_TRUE(Commands::PlayTurnCmd::spinning());
+  ASSERT_TRUE(spinning());
   console("tap Number_8");
   console("tap UndoBtn");
   console("tap DeleteBtn");
@@ -175,7 +177,7 @@ TEST_F(TableGame, RestorePutsBackTheLastRoundOnly) {
   console("tap Number_3");
   auto betting_again = [this] {
     return engine::world().run_until(
-        [this] { return a().table.currentTableActive.value() && !Commands::PlayTurnCmd::spinning(); },
+        [this] { return phase() == ViewModel::TablePhase::Betting; },
         engine::Seconds(60));
   };
   run(21);

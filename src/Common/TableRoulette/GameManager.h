@@ -1,11 +1,12 @@
 // The table roulette's game manager: starts the module, creates the player, drives the four
-// game states, saves on pause and quit, and guards the back key. One instance survives scene
-// loads (it hosts the spin routine); a later copy hands it its scene's labels and goes.
-// Main thread only.
+// game states, saves on pause and quit, and guards the back key. Every state change asks the
+// table's round first (Scripts::assets().round). One instance survives scene loads (it hosts
+// the opening and the spin); a later copy hands it its scene's labels and goes. Main thread only.
 #pragma once
 #include <string>
 #include <vector>
 
+#include "Scripts/ViewModel/TableRound.h"
 #include "Scripts/ViewModel/ViewModel.h"
 #include "engine/component.h"
 #include "engine/routine.h"
@@ -41,11 +42,15 @@ class GameManager : public engine::Component {
   void OnApplicationPause(bool paused) override;
   void OnApplicationQuit() override;
 
+  // Resume: a live table runs on; a closed one is opened only by the start and the reward's return.
   void ToggleGame() { UpdateState(GameState::RUNNING); }
   void TogglePauseGame() { UpdateState(GameState::PAUSED); }
-  void ToggleRewardSystem() { UpdateState(GameState::REWARD); }
-  void UpdateState(GameState state);
-  void OnGameClosed();
+  bool ToggleRewardSystem() { return UpdateState(GameState::REWARD); }
+  // False when the table's round refuses the change (it logs why).
+  bool UpdateState(GameState state);
+  void OnGameClosed() { CloseTable(ViewModel::TablePhase::Closed); }
+  // Back from the reward scene: "Game" is loaded and the table opens after `delay`, once.
+  bool ReturnToTable(engine::Seconds delay);
   void LoadScene(const std::string& levelName);
   void TakeMoney();
   void BetsPlaced(int x);
@@ -53,15 +58,16 @@ class GameManager : public engine::Component {
   static void ShowAndroidToastMessage(const std::string& message);
   // Leaves the table for the lobby: the table is saved first and the manager goes with it.
   void ExitToLobby();
-  bool opening() const { return opening_; }
 
  private:
   engine::Routine StartUp();
-  engine::Routine Run(GameState state);
+  void OpenTable(engine::Seconds delay);
+  engine::Routine Opening(engine::Seconds delay);
   engine::Routine OnGameOpened();
+  bool CloseTable(ViewModel::TablePhase to);
+  void ShowSavedMoney();
   engine::Routine ClearClick();
   void adopt_labels(const GameManager& other);
-  bool opening_ = false;
 };
 
 }  // namespace Managers

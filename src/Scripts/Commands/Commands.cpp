@@ -16,8 +16,8 @@ namespace Commands {
 namespace {
 
 ViewModel::GameSound& sound() { return Scripts::assets().sound; }
+ViewModel::TableRound& round() { return Scripts::assets().round; }
 engine::Component* host() { return Managers::GameManager::Instance.get(); }
-int g_spins = 0;  // spin routines running
 
 }  // namespace
 
@@ -45,12 +45,9 @@ PlayTurnCmd::PlayTurnCmd(engine::Component* h, ViewModel::CharacterTable& table,
                          std::shared_ptr<Infrastructure::IRound> round, std::shared_ptr<IPayment> payment)
     : host_(h), table_(table), roullete_(roullete), roundGateway_(std::move(round)), paymentGateway_(std::move(payment)) {}
 
-bool PlayTurnCmd::spinning() { return g_spins > 0; }
-
 void PlayTurnCmd::Execute() {
   if (table_.currentTableCount <= 0) return;
-  // A spin or a sweep is under way: never a second spin over the same chips.
-  if (spinning() || !table_.currentTableActive.value()) return;
+  if (!round().ask(ViewModel::TableInput::Spin)) return;  // never a second spin over the same chips
   engine::Component* h = host_.get();
   if (!h) {
     engine::log_error("table roulette: no game manager to run the spin; nothing happens");
@@ -59,7 +56,6 @@ void PlayTurnCmd::Execute() {
   engine::log_info("The game roullete is executing in " + table_.tableName + " with " +
                    std::to_string(table_.currentTableCount) + " chips in table!");
   sound().play(7);
-  started_ = true;
   auto round = roundGateway_;
   auto payment = paymentGateway_;
   auto& table = table_;
@@ -67,8 +63,13 @@ void PlayTurnCmd::Execute() {
   engine::Weak<engine::Component> weak_host = h;
   round->PlayTurn()
       .then([round, payment, &table, &roullete, weak_host] {
-        if (auto* hh = weak_host.get()) hh->StartCoroutine(RoulleteGame(round->randomNumber(), table, roullete, payment));
-        table.lastNumber = round->randomNumber();
+        const int num = round->randomNumber();
+        auto* hh = weak_host.get();
+        if (!hh) return;
+        // From here the chips in play belong to this result, whatever happens to the table.
+        Commands::round().begin_spin(num, Infrastructure::PaymentHandler::Settle(table.currentTable, num));
+        Commands::round().own_routine(hh, hh->StartCoroutine(RoulleteGame(num, table, roullete, payment)));
+        table.lastNumber = num;
       })
       .subscribe();
   if (auto* anim = AnimationScript::instance.get()) anim->_startShift_Pos = false;
@@ -76,13 +77,8 @@ void PlayTurnCmd::Execute() {
 
 engine::Routine PlayTurnCmd::RoulleteGame(int num, ViewModel::CharacterTable& table, ViewModel::GameRoullete& roullete,
                                           std::shared_ptr<IPayment> payment) {
-  struct Count {
-    Count() { ++g_spins; }
-    ~Count() { --g_spins; }
-  } running;
   using engine::Seconds;
-  table.OnRound.push(true);
-  table.currentTableActive = false;
+  table.OnRound.push(true);  // betting closed with the round's start
   roullete.OnRotate.push(true);
   co_await engine::wait(Seconds(2));
   // The wheel's speeds after the first 2 s, each held for its time; the ball lands at 13.5 s.
@@ -102,17 +98,17 @@ engine::Routine PlayTurnCmd::RoulleteGame(int num, ViewModel::CharacterTable& ta
     co_await engine::wait(Seconds(step.hold));
   }
   roullete.currentSpeed = roullete.defaultSpeed;
+  round().end_spin();
   table.OnRound.push(false);
   payment->PaymentSystem(table).subscribe();
   co_await engine::wait_realtime(Seconds(3));
-  OnPayment(payment->PaymentValue(), payment->CreditValue());
+  OnPayment(payment->PaymentValue());
   table.OnWinButton.push(num);
 }
 
-void PlayTurnCmd::OnPayment(int value, int credit) {
-  auto& money = Scripts::assets().money;
-  money.currentPayment = value;
-  money.PaymentSystem(credit);
+void PlayTurnCmd::OnPayment(int value) {
+  Scripts::assets().money.currentPayment = value;
+  round().settle();
 }
 
 ResetTurnCmd::ResetTurnCmd(Components::MagnetDestroyerDisplay* magnet, ViewModel::CharacterTable& table, int delayTime)
@@ -120,22 +116,21 @@ ResetTurnCmd::ResetTurnCmd(Components::MagnetDestroyerDisplay* magnet, ViewModel
 
 void ResetTurnCmd::Execute() {
   sound().play(5);
-  if (table_.currentTableCount <= 0) return;
+  // The round's own sweep runs even over an empty table: its end opens the next betting.
+  const bool round_end = round().phase() == ViewModel::TablePhase::Settling;
+  if (table_.currentTableCount <= 0 && !round_end) return;
   auto* magnet = magnet_.get();
   if (!magnet) {
     engine::log_error("table roulette: no magnet in the scene; the table is not cleared");
     return;
   }
-  if (magnet->sweeping) return;  // one sweep at a time
-  engine::log_info("Destroying chips of the table!");
-  magnet->StartCoroutine(ResetRoundProcess(magnet, table_, delayTime_, magnet->magnetTime));
+  if (!round().begin_sweep()) return;  // one sweep at a time
+  if (table_.currentTableCount > 0) engine::log_info("Destroying chips of the table!");
+  magnet->StartCoroutine(ResetRoundProcess(magnet, delayTime_, magnet->magnetTime));
 }
 
-engine::Routine ResetTurnCmd::ResetRoundProcess(Components::MagnetDestroyerDisplay* magnet,
-                                                ViewModel::CharacterTable& table, int delayTime, float seg) {
+engine::Routine ResetTurnCmd::ResetRoundProcess(Components::MagnetDestroyerDisplay* magnet, int delayTime, float seg) {
   engine::log_info("Magnet On");
-  magnet->sweeping = true;
-  table.currentTableActive = false;
   co_await engine::wait(engine::Seconds(delayTime));
   engine::GameObject* m = magnet->magnetDestroyer.get();
   if (m) {
@@ -145,21 +140,22 @@ engine::Routine ResetTurnCmd::ResetRoundProcess(Components::MagnetDestroyerDispl
   }
   co_await engine::wait(engine::Seconds(seg));
   if (m) m->SetActive(false);
-  magnet->sweeping = false;
-  table.currentTableActive = true;
+  // The table opens again only once the round in play is in the money.
+  if (round().in_play()) co_await engine::wait_while([] { return round().in_play(); });
+  round().finish_clearing();
   if (auto* timer = Scripts::RouletteTimer::instance.get()) timer->Timer(Scripts::RouletteTimer::kRoundSeconds);
   if (auto* anim = AnimationScript::instance.get()) anim->_startShift_Pos = true;
 }
 
 void UndoTurnCmd::Execute() {
   sound().play(4);
-  // Chips in play on a turning wheel stay where they are.
-  if (!table_.currentTableActive.value()) return;
+  if (!round().ask(ViewModel::TableInput::Undo)) return;
   table_.OnDestroyLastChip.push(true);
 }
 
 void RestoreTurnCmd::Execute() {
   sound().play(5);
+  if (!round().ask(ViewModel::TableInput::Restore)) return;
   if (table_.currentTableCount > 0) return;
   ViewModel::Table t;
   t.TableChips = table_.lastTable;
@@ -170,7 +166,12 @@ void RewardSceneOpenCmd::Execute() {
   sound().play(5);
   engine::log_info("Opening game reward to get more money!");
   auto* gm = Managers::GameManager::Instance.get();
-  if (gm) gm->ToggleRewardSystem();
+  if (!gm) {
+    engine::log_error("table roulette: no game manager to close the table; the reward stays shut");
+    return;
+  }
+  // A second tap finds the table already closed for the reward: nothing saved or loaded twice.
+  if (!gm->ToggleRewardSystem()) return;
   engine::world().load_scene(rewardScene);
 }
 
@@ -192,23 +193,26 @@ void FortunePaymentCmd::Execute() {
 
 engine::Routine FortunePaymentCmd::OpenScene(int payment) {
   co_await engine::wait_realtime(engine::Seconds(2));
-  engine::world().load_scene("Game");
+  // Shown by the table's banner whichever way the player went back (this or the close).
   Scripts::assets().money.currentPayment = payment;
-  co_await engine::wait_realtime(engine::Seconds(2));
-  if (auto* gm = Managers::GameManager::Instance.get()) gm->ToggleGame();
+  if (auto* gm = Managers::GameManager::Instance.get()) gm->ReturnToTable(engine::Seconds(2));
 }
 
-ViewModel::Round SaveRoundCmd::make_round(const ViewModel::CharacterTable& table) {
+ViewModel::Round SaveRoundCmd::make_round(const ViewModel::CharacterTable& table, const ViewModel::TableRound* round) {
   ViewModel::Round r;
   r.idPlayer = table.tableName;
-  r.playerMoney = table.characterMoney->characterMoney.value() + table.characterMoney->characterBet.value();
+  const auto& money = *table.characterMoney;
+  // A round in play is saved as its result settles it: no chip comes back to be played again.
+  const bool in_play = round && round->in_play();
+  r.playerMoney = ViewModel::add_points(money.characterMoney.value(),
+                                        in_play ? round->settlement().credit : money.characterBet.value());
   ViewModel::Table t;
-  t.TableChips = table.currentTableInGame;
+  if (!in_play) t.TableChips = table.currentTableInGame;
   r.playerTable = engine::dump_ordered(t);
   return r;
 }
 
-void SaveRoundCmd::Execute() { gateway_->RoundSequentialSave(make_round(table_)).subscribe(); }
+void SaveRoundCmd::Execute() { gateway_->RoundSequentialSave(make_round(table_, &round())).subscribe(); }
 
 namespace {
 void load_table(ViewModel::CharacterTable& table, const std::string& text) {

@@ -48,17 +48,17 @@ class ChipSelectCmd : public ICommand {
   const ViewModel::Chip* chipData_;
 };
 
-// Starts a spin when the table holds chips and takes bets; the spin routine runs on the host.
+// Starts a spin when the table holds chips and the round takes it; the spin routine runs on
+// the host and belongs to the round, which stops it when the table closes under it.
 class PlayTurnCmd : public ICommand {
  public:
   PlayTurnCmd(engine::Component* host, ViewModel::CharacterTable& table, ViewModel::GameRoullete& roullete,
               std::shared_ptr<Infrastructure::IRound> round, std::shared_ptr<IPayment> payment);
   void Execute() override;
-  bool started() const { return started_; }
   static engine::Routine RoulleteGame(int num, ViewModel::CharacterTable& table, ViewModel::GameRoullete& roullete,
                                       std::shared_ptr<IPayment> payment);
-  static void OnPayment(int value, int credit);
-  static bool spinning();  // a spin routine runs
+  // Shows the round's result and puts the round in play into the money.
+  static void OnPayment(int value);
 
  private:
   engine::Weak<engine::Component> host_;
@@ -66,7 +66,6 @@ class PlayTurnCmd : public ICommand {
   ViewModel::GameRoullete& roullete_;
   std::shared_ptr<Infrastructure::IRound> roundGateway_;
   std::shared_ptr<IPayment> paymentGateway_;
-  bool started_ = false;
 };
 
 class MusicTurnCmd : public ICommand {
@@ -83,8 +82,7 @@ class ResetTurnCmd : public ICommand {
  public:
   ResetTurnCmd(Components::MagnetDestroyerDisplay* magnet, ViewModel::CharacterTable& table, int delayTime);
   void Execute() override;
-  static engine::Routine ResetRoundProcess(Components::MagnetDestroyerDisplay* magnet, ViewModel::CharacterTable& table,
-                                           int delayTime, float seg);
+  static engine::Routine ResetRoundProcess(Components::MagnetDestroyerDisplay* magnet, int delayTime, float seg);
 
  private:
   engine::Weak<Components::MagnetDestroyerDisplay> magnet_;
@@ -146,7 +144,8 @@ class SaveRoundCmd : public ICommand {
   SaveRoundCmd(ViewModel::CharacterTable& table, std::shared_ptr<Infrastructure::ISaveRound> gateway)
       : table_(table), gateway_(std::move(gateway)) {}
   void Execute() override;
-  static ViewModel::Round make_round(const ViewModel::CharacterTable& table);
+  static ViewModel::Round make_round(const ViewModel::CharacterTable& table,
+                                     const ViewModel::TableRound* round = nullptr);
 
  private:
   ViewModel::CharacterTable& table_;

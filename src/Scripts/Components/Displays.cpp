@@ -218,6 +218,13 @@ void InterfaceDisplay::Start() {
   if (!characterTable) characterTable = &Scripts::assets().table;
   subs_ += characterTable->OnRound.subscribe([this](bool r) { DisplayInterface(r); });
   subs_ += characterTable->characterMoney->currentPayment.subscribe([this](int v) { OnPaymentDisplay(v); });
+  subs_ += Scripts::assets().round.subscribe([this](ViewModel::TablePhase) { refresh(); });
+}
+
+void InterfaceDisplay::refresh() {
+  // Hidden from the spin's start until its banner closes; a round that changed nothing shows
+  // no banner, and the panels come back when it is settled.
+  show_panels(characterTable->characterMoney->currentPayment.value() == 0 && !Scripts::assets().round.in_play());
 }
 
 void InterfaceDisplay::show_panels(bool on) {
@@ -227,15 +234,10 @@ void InterfaceDisplay::show_panels(bool on) {
 
 void InterfaceDisplay::DisplayInterface(bool round) {
   if (auto* a = shadowGame.get()) a->SetBool("Shadow", round);
-  if (round) {
-    show_panels(false);
-    return;
-  }
-  // A round that paid exactly 0 shows no banner: the panels come back when the round ends.
-  if (characterTable->characterMoney->currentPayment.value() == 0) show_panels(true);
+  if (round) show_panels(false);
 }
 
-void InterfaceDisplay::OnPaymentDisplay(int v) { show_panels(v == 0); }
+void InterfaceDisplay::OnPaymentDisplay(int) { refresh(); }
 
 void InterfaceDisplay::ExitLobby() {
   ingame = true;

@@ -134,6 +134,7 @@ class InterfaceDisplay : public engine::Component {
 
  private:
   void show_panels(bool on);
+  void refresh();
   engine::SubscriptionSet subs_;
 };
 

@@ -105,8 +105,12 @@ void GameRewardInput::OnClick(const std::string& scene) {
 }
 
 void GameRewardCloseInput::OnClick() {
-  engine::world().load_scene("Game");
-  if (auto* gm = Managers::GameManager::Instance.get()) gm->ToggleGame();
+  // The table opens once: a second tap, or the payment's own return, is refused by the round.
+  if (auto* gm = Managers::GameManager::Instance.get()) {
+    gm->ReturnToTable(engine::Seconds(0));
+    return;
+  }
+  engine::world().load_scene("Game");  // a fresh start opens it
 }
 
 engine::Routine FortunePlayInput::OnClick() {

@@ -33,11 +33,11 @@ engine::Routine RouletteTimer::Run(int countDown) {
     countDown -= 1;
     if (auto* t = TimerTxt.get()) t->set_text(std::to_string(countDown));
     if (countDown <= 0) {
-      auto cmd = Commands::GameCmdFactory::PlayTurn(*chartacterTable, *gameRoullete);
-      cmd->Execute();
+      Commands::GameCmdFactory::PlayTurn(*chartacterTable, *gameRoullete)->Execute();
       if (auto* gm = Managers::GameManager::Instance.get()) gm->SetPlacedBets(0);
-      if (!static_cast<Commands::PlayTurnCmd*>(cmd.get())->started() && !Commands::PlayTurnCmd::spinning()) {
-        // Nothing on the table: the next round's betting starts at once instead of standing at 0.
+      if (assets().round.phase() != ViewModel::TablePhase::Spinning) {
+        // No spin (nothing on the table): the 0 shows for its second, then the next count.
+        co_await engine::wait_realtime(engine::Seconds(1));
         countDown = kRoundSeconds;
         continue;
       }
@@ -66,12 +66,6 @@ void MagnetDestroyerDisplay::Start() {
 void MagnetDestroyerDisplay::MagnetDestroyer(bool isRound) {
   if (isRound) return;
   Commands::GameCmdFactory::ResetTableTurn(this, *characterTable, 10)->Execute();
-  // An empty table after a spin has nothing to sweep: betting opens again at once.
-  if (characterTable->currentTableCount <= 0 && !sweeping) {
-    characterTable->currentTableActive = true;
-    if (auto* timer = Scripts::RouletteTimer::instance.get()) timer->Timer(Scripts::RouletteTimer::kRoundSeconds);
-    if (auto* anim = Commands::AnimationScript::instance.get()) anim->_startShift_Pos = true;
-  }
 }
 
 void MagnetDestroyerInput::OnTriggerEnter2D(engine::GameObject* other) {
@@ -88,7 +82,8 @@ engine::Routine Player::CreatePlayer(ViewModel::CharacterTable& table, std::stri
   // A record from an earlier run keeps its money and chips: the load on opening reads it.
   if (!engine::file_exists(playerPath)) {
     table.characterMoney->characterMoney = 10000;
-    table.OnSaveGame.push(true);
+    // Written straight away: the round refuses saves of a table that is not open.
+    Commands::CharacterCmdFactory::SavePlayer(table)->Execute();
   } else {
     engine::log_info("table roulette: the player record of an earlier run is kept");
   }
@@ -104,7 +99,8 @@ void PlayerSaveInput::Start() {
 }
 
 void PlayerSaveInput::SaveRound(bool value) {
-  if (value) Commands::CharacterCmdFactory::SavePlayer(*characterTable)->Execute();
+  if (value && Scripts::assets().round.ask(ViewModel::TableInput::Save))
+    Commands::CharacterCmdFactory::SavePlayer(*characterTable)->Execute();
 }
 
 void PlayerSaveInput::LoadRound(bool) { Commands::CharacterCmdFactory::LoadPlayer(*characterTable)->Execute(); }

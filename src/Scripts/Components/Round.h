@@ -52,7 +52,6 @@ class MagnetDestroyerDisplay : public engine::Component {
   void Start() override;
   void OnDestroy() override { sub_.dispose(); }
   void MagnetDestroyer(bool isRound);
-  bool sweeping = false;
 
  private:
   engine::Subscription sub_;

@@ -15,6 +15,7 @@ namespace Components {
 namespace {
 
 ViewModel::GameSound& sound() { return Scripts::assets().sound; }
+ViewModel::TableRound& round() { return Scripts::assets().round; }
 
 }  // namespace
 
@@ -102,8 +103,7 @@ void ChipSelectInput::Start() {
 }
 
 void ChipSelectInput::OnTriggerEnter2D(engine::GameObject* other) {
-  if (!other || !other->CompareTag("ChipSelectUI") || !characterTable->currentTableActive.value() || !_selectorAnchor)
-    return;
+  if (!other || !other->CompareTag("ChipSelectUI") || !round().allows(ViewModel::TableInput::SelectChip)) return;
   auto* item = other->GetComponent<ChipSelected>();
   if (!item || !item->chipData) return;
   Commands::GameCmdFactory::ChipSelect(*characterTable, item->chipData)->Execute();
@@ -120,7 +120,14 @@ void TableController::DestroyChipFromTable(ChipGame* ficha) {
     t.characterMoney->SubstractBet(ficha->value());
     t.characterMoney->AddCash(ficha->value());
     t.currentTableCount -= 1;
-    if (!t.currentTableInGame.empty()) t.currentTableInGame.pop_back();
+    // Its own entry goes, so a save in the middle of a sweep names the chips still lying there.
+    const auto at = std::find_if(t.currentTable.begin(), t.currentTable.end(),
+                                 [ficha](const engine::Weak<ChipGame>& w) { return w.get() == ficha; });
+    const auto index = static_cast<std::size_t>(at - t.currentTable.begin());
+    if (index < t.currentTableInGame.size())
+      t.currentTableInGame.erase(t.currentTableInGame.begin() + static_cast<std::ptrdiff_t>(index));
+    else if (!t.currentTableInGame.empty())
+      t.currentTableInGame.pop_back();
   }
   if (ficha->_chipRuntime && ficha->_chipRuntime->currentButton) ficha->_chipRuntime->currentButton->SubstractCurrentOffset();
   std::erase_if(t.currentTable, [ficha](const engine::Weak<ChipGame>& w) { return !w || w.get() == ficha; });
@@ -139,7 +146,7 @@ void TableController::LastChipDestroy(bool) {
 
 void TableController::RestoreTable(const ViewModel::Table& table) {
   auto& t = *characterTable;
-  if (!t.currentTableActive.value()) return;
+  if (!round().ask(ViewModel::TableInput::Restore)) return;
   engine::log_info("Loading current player table with " + std::to_string(table.TableChips.size()) + " chips");
   for (const auto& entry : table.TableChips) {
     engine::GameObject* obj = engine::world().find(entry.idButton, true);
@@ -158,13 +165,13 @@ void TableController::RestoreTable(const ViewModel::Table& table) {
 
 void TableController::ResetTable(bool destroyChips) {
   auto& t = *characterTable;
-  t.characterMoney->characterBet = 0;
+  // Stakes in play stay on the bet until the round's settlement takes them.
+  if (!round().in_play()) t.characterMoney->characterBet = 0;
   t.currentTableCount = 0;
   t.currentTableInGame.clear();
   if (!destroyChips) return;
   for (auto& w : t.currentTable)
     if (auto* c = w.get()) engine::world().destroy(c->gameObject());
-  t.currentTableActive = true;
   t.currentTable.clear();
   t.lastTable.clear();
 }
@@ -244,8 +251,7 @@ void GameRestoreInput::OnClick() { Commands::GameCmdFactory::RestoreTableTurn(Sc
 
 void GameDeleteInput::OnClick() {
   auto& t = Scripts::assets().table;
-  // The wheel or a sweep is under way: the chips on the table are in play.
-  if (!t.currentTableActive.value()) {
+  if (!round().ask(ViewModel::TableInput::Delete)) {
     sound().play(5);
     return;
   }
@@ -262,7 +268,9 @@ void Roulette_chipSelect::Start() {
     auto* item = b->gameObject()->GetComponent<Components::ChipSelected>();
     auto* table = CharacterTable;
     b->onClick.AddListener([item, table] {
-      if (item && item->chipData) table->currentChipSelected = item->chipData;
+      // The bar's own tap asks the round (and says why when it refuses); this one follows it.
+      if (item && item->chipData && Components::round().allows(ViewModel::TableInput::SelectChip))
+        table->currentChipSelected = item->chipData;
     });
   }
 }
@@ -342,7 +350,8 @@ void ButtonTableInput::OnActiveButton(bool active) {
 }
 
 void ButtonTableInput::Click() {
-  if (!_statusButton || !_statusButton->_isActive() || !buttonData || !_interactableButton) return;
+  if (!_statusButton || !buttonData || !_interactableButton) return;
+  if (!Components::round().ask(ViewModel::TableInput::Bet)) return;
   engine::log_info("button data  " + std::to_string(buttonData->currentChipsOnTop));
   const int count_before = characterTable->currentTableCount;
   const int bet_before = characterTable->characterMoney->characterBet.value();

@@ -133,15 +133,14 @@ engine::OneShot PaymnentGateway::PaymentSystem(ViewModel::CharacterTable& table)
   const int paymentWin = PaymentHandler::CalculateEarnedPayment(winners);
   const int paymentLost = PaymentHandler::GetPaymentBack(losers);
   const int paymentChipsReturn = PaymentHandler::GetPaymentBack(winners);
-  _payment = paymentChipsReturn + paymentWin - paymentLost;
-  // The stakes already left the money when they were placed: only the winners' stakes and
-  // their win come back; the losers are not charged again.
-  credit_ = paymentChipsReturn + paymentWin;
+  // Every stake left the money when it was placed: the round changes the money by the win
+  // less the losing stakes, and that one figure is what the banner and the balance show.
+  _payment = ViewModel::clamp_points(std::int64_t{paymentWin} - paymentLost);
   engine::log_info("Win - " + std::to_string(paymentWin));
   engine::log_info("Lost - " + std::to_string(paymentLost));
   engine::log_info("Chips - " + std::to_string(paymentChipsReturn));
   if (auto* gm = Managers::GameManager::Instance.get()) {
-    gm->balance += _payment;
+    gm->balance = ViewModel::add_points(gm->balance, _payment);
     if (_payment < 0)
       if (auto* t = gm->BalanceTxt.get()) t->set_text(std::to_string(gm->balance));
   }
@@ -154,21 +153,35 @@ engine::OneShot PaymnentGateway::PaymentSystem(ViewModel::CharacterTable& table)
 }
 
 int PaymentHandler::GetPaymentBack(const std::vector<Components::ChipGame*>& chips) {
-  int sum = 0;
+  std::int64_t sum = 0;
   for (auto* c : chips) sum += c->value();
-  return sum;
+  return ViewModel::clamp_points(sum);
 }
 
 int PaymentHandler::GetPaymentChips(const std::vector<Components::ChipGame*>& chips) {
-  int sum = 0;
-  for (auto* c : chips) sum += c->covered() * c->value();
-  return sum;
+  std::int64_t sum = 0;
+  for (auto* c : chips) sum += std::int64_t{c->covered()} * c->value();
+  return ViewModel::clamp_points(sum);
 }
 
 int PaymentHandler::CalculateEarnedPayment(const std::vector<Components::ChipGame*>& chips) {
   std::vector<Components::ChipGame*> pleno, other;
   for (auto* c : chips) (c->isPleno() ? pleno : other).push_back(c);
-  return GetPaymentChips(pleno) + GetPaymentChips(other);
+  return ViewModel::add_points(GetPaymentChips(pleno), GetPaymentChips(other));
+}
+
+ViewModel::RoundSettlement PaymentHandler::Settle(const std::vector<engine::Weak<Components::ChipGame>>& table,
+                                                  int number) {
+  std::vector<Components::ChipGame*> all, winners;
+  for (auto& w : table)
+    if (auto* chip = w.get()) {
+      all.push_back(chip);
+      if (chip->HasNumber(number)) winners.push_back(chip);
+    }
+  ViewModel::RoundSettlement s;
+  s.stakes = GetPaymentBack(all);
+  s.credit = ViewModel::add_points(GetPaymentBack(winners), CalculateEarnedPayment(winners));
+  return s;
 }
 
 }  // namespace Infrastructure

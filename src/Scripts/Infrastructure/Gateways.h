@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "Scripts/ViewModel/TableRound.h"
 #include "Scripts/ViewModel/ViewModel.h"
 #include "engine/component.h"
 #include "engine/reactive.h"
@@ -65,10 +66,13 @@ class SaveRoundGateway : public ISaveRound {
   std::shared_ptr<ViewModel::Round> roundData_ = std::make_shared<ViewModel::Round>();
 };
 
+// Sums are taken wide and kept in the range of the money.
 struct PaymentHandler {
   static int CalculateEarnedPayment(const std::vector<Components::ChipGame*>& chips);
   static int GetPaymentBack(const std::vector<Components::ChipGame*>& chips);
   static int GetPaymentChips(const std::vector<Components::ChipGame*>& chips);
+  // What the chips on the table give at this result.
+  static ViewModel::RoundSettlement Settle(const std::vector<engine::Weak<Components::ChipGame>>& table, int number);
 };
 
 }  // namespace Infrastructure
@@ -79,8 +83,6 @@ class IPayment {
   virtual engine::OneShot PaymentSystem(ViewModel::CharacterTable& table) = 0;
   virtual int PaymentValue() const = 0;
   virtual void set_PaymentValue(int v) = 0;
-  // What goes back into the money: the winning chips' stakes and their win.
-  virtual int CreditValue() const = 0;
 };
 
 namespace Infrastructure {
@@ -90,11 +92,9 @@ class PaymnentGateway : public IPayment {
   engine::OneShot PaymentSystem(ViewModel::CharacterTable& table) override;
   int PaymentValue() const override { return _payment; }
   void set_PaymentValue(int v) override { _payment = v; }
-  int CreditValue() const override { return credit_; }
 
  private:
-  int _payment = 0;  // net: returned stakes plus win, less the losing stakes
-  int credit_ = 0;
+  int _payment = 0;  // the money's change over the round: the win less the losing stakes
   int _number = 0;
   ViewModel::CharacterMoney* cm = nullptr;
 };

@@ -6,6 +6,7 @@
 #include <ctime>
 #include <string>
 
+#include "Scripts/ViewModel/TableRound.h"
 #include "engine/audio.h"
 #include "engine/log.h"
 #include "engine/prefs.h"
@@ -65,14 +66,17 @@ engine::Vec2 ButtonTable::SubstractCurrentOffset() {
 }
 
 void CharacterMoney::AddCash(int v) {
-  characterMoney = characterMoney.value() + v;
+  characterMoney = add_points(characterMoney.value(), v);
   engine::log_info("DV: " + std::to_string(characterMoney.value()));
 }
 
 void CharacterMoney::SubstractCash(int v) {
-  const int left = characterMoney.value() - std::abs(v);
-  characterMoney = left < 0 ? 0 : left;
+  const std::int64_t left = std::int64_t{characterMoney.value()} - std::abs(std::int64_t{v});
+  characterMoney = left < 0 ? 0 : clamp_points(left);
 }
+
+void CharacterMoney::AddBet(int v) { characterBet = add_points(characterBet.value(), v); }
+void CharacterMoney::SubstractBet(int v) { characterBet = add_points(characterBet.value(), -std::int64_t{v}); }
 
 bool CharacterMoney::CheckBetValue(int v) {
   if (v == 0 || characterMoney.value() < v) return false;

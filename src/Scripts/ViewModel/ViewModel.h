@@ -72,8 +72,8 @@ struct CharacterMoney {
 
   void AddCash(int v);
   void SubstractCash(int v);  // never below 0
-  void AddBet(int v) { characterBet = characterBet.value() + v; }
-  void SubstractBet(int v) { characterBet = characterBet.value() - v; }
+  void AddBet(int v);
+  void SubstractBet(int v);
   // Takes v from the money into the bet; refuses 0 and more than the money.
   bool CheckBetValue(int v);
   void DeleteChip(int v);
@@ -130,7 +130,7 @@ struct CharacterTable {
   std::vector<TableChips> currentTableInGame;
   std::vector<int> currentNumbers;
   const Chip* currentChipSelected = nullptr;
-  engine::ReactiveValue<bool> currentTableActive{false};
+  engine::ReactiveValue<bool> currentTableActive{false};  // true while the round takes bets; set by it alone
   int lastNumber = 0;
   std::vector<TableChips> lastTable;
 
