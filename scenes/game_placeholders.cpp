@@ -3,6 +3,7 @@
 
 #include "LobbyScripts/PlayingScript.h"
 #include "LobbyScripts/RulesScript.h"
+#include "engine/console.h"
 #include "engine/world.h"
 #include "scenes/lobby_scenes.h"
 #include "scenes/main_scene_panels.h"
@@ -46,6 +47,13 @@ void add_in_game_menu(engine::GameObject* root) {
   menu->SoundImg = image(menu_panel, "SoundImg", menu->SoundOFF, {-190, 150, 60, 60});
   button(menu_panel, "MusicBtn", "Music", {0, 50, 320, 80}, [menu] { menu->MusicButtons(true); });
   menu->MusicImg = image(menu_panel, "MusicImg", menu->MusicON, {-190, 50, 60, 60});
+  // The icons' state in words, for the console.
+  for (engine::Image* icon : {menu->SoundImg, menu->MusicImg}) {
+    icon->gameObject()->AddComponent<engine::ConsoleLine>()->describe = [menu, icon] {
+      if (icon == menu->SoundImg) return std::string(icon->sprite() == menu->SoundON ? "Sound on" : "Sound off");
+      return std::string(icon->sprite() == menu->MusicOFF ? "Music off" : "Music on");
+    };
+  }
   button(menu_panel, "RulesBtn", "Rules", {0, -50, 320, 80}, [menu] { menu->RulesBtn(); });
   button(menu_panel, "ShopBtn", "Shop", {0, -150, 320, 80}, [menu] { menu->ShopBtn(); });
   menu->BellAnimation = {"bell_0", "bell_1", "bell_2", "bell_3"};

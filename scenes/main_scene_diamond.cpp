@@ -5,6 +5,7 @@
 #include "LobbyScripts/DiamondScript.h"
 #include "LobbyScripts/PanelAddresses.h"
 #include "scenes/main_scene_panels.h"
+#include "engine/console.h"
 #include "scenes/scene_kit.h"
 
 namespace scenes {
@@ -35,6 +36,10 @@ void build_diamond_panel(engine::GameObject* panel) {
     buy->DiamondImage = image(tile, "DiamondImage", "", {0, 60, 140, 140});
     buy->qty = text(tile, "qty", "", {0, -40, 180, 50}, 32);
     buy->buy_amt = text(tile, "buy_amt", "", {0, -110, 180, 50}, 32);
+    // The console shows a tile as what it offers and what it costs.
+    tile->AddComponent<engine::ConsoleLine>()->describe = [buy] {
+      return buy->qty->text() + " diamonds for " + buy->buy_amt->text() + " chips (tap to choose)";
+    };
     return tile;
   };
 

@@ -1,5 +1,6 @@
 #include "LobbyScripts/ShopScript.h"
 
+#include <algorithm>
 #include <regex>
 
 #include <gtest/gtest.h>
@@ -8,6 +9,7 @@
 #include "LobbyScripts/DiamondOffer.h"
 #include "LobbyScripts/DiamondScript.h"
 #include "LobbyScripts/GenerateDeviceIdClass.h"
+#include "engine/console.h"
 #include "tests/LobbyScripts/panel_fixture.h"
 
 namespace lobby_test {
@@ -222,6 +224,10 @@ TEST_F(Diamonds, OnlyTheLastChoiceIsBoughtAndReopeningReplacesTheTiles) {
   EXPECT_EQ(tiles()[6]->DiamondImage->sprite(), "");
   EXPECT_EQ(tiles()[1]->buy_amt->text(), "250");
   EXPECT_EQ(tiles()[1]->qty->text(), "30");
+  const auto screen = engine::describe_scene_tree();
+  EXPECT_NE(std::find(screen.begin(), screen.end(), "text BuyDiamondTile#2: 30 diamonds for 250 chips (tap to choose)"),
+            screen.end())
+      << "the console shows each tile's price beside its quantity";
   choose(0);
   choose(1);
   engine::LogCapture log;

@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "LobbyScripts/PlayingScript.h"
 #include "LobbyScripts/RulesScript.h"
 #include "Lobby/VudorEvadora/Utility/UtilitySound.h"
 #include "engine/audio.h"
+#include "engine/console.h"
 #include "Lobby/VudorEvadora/Utility/UtilityModel.h"
 #include "tests/LobbyScripts/lobby_fixture.h"
 
@@ -97,6 +100,9 @@ TEST_F(InGameMenu, TheMenuButtonOpensAndClosesAndRedrawsOnOpening) {
   EXPECT_EQ(sprite("SoundImg"), "SoundON");
   click("MenuBtn");
   EXPECT_EQ(sprite("SoundImg"), "SoundOFF");
+  const auto screen = engine::describe_scene_tree();
+  for (const char* line : {"text SoundImg: Sound off", "text MusicImg: Music off"})
+    EXPECT_NE(std::find(screen.begin(), screen.end(), line), screen.end()) << line;
 }
 
 TEST_F(InGameMenu, RulesOpenAtTheTopAndTheMenuCloses) {
