@@ -152,7 +152,7 @@ module.exports = (ctx) => {
 
   // What the round's chips bring back: the winning side twice, a tie nine times and half
   // of the Dragon and Tiger chips.
-  const returnOf = ([d, t, x], spot) => {
+  const returnOf = ([d, x, t], spot) => {  // the stakes by spot: Dragon, Tie, Tiger
     if (spot === 0) return 2 * d;
     if (spot === 2) return 2 * t;
     return 9 * x + Math.floor(d / 2) + Math.floor(t / 2);
