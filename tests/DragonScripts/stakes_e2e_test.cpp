@@ -98,3 +98,50 @@ TEST_F(Unanswered, AnAnswerHeldPastTheWait) { play({{"holdReplyMs", 2000}}, 2); 
 TEST_F(Unanswered, NoAnswerAtAll) { play({{"replies", false}}, 1); }
 
 }  // namespace
+
+namespace {
+
+// Every record the table sends goes out with its fields in their declared order, as the
+// raw frames the server read show them.
+TEST_F(Stakes, EveryRecordTheTableSendsKeepsItsFieldOrder) {
+  ASSERT_TRUE(enter());
+  backend_.post("/api/dragontest/start", json::object());
+  ASSERT_TRUE(frames_until([&] { return betting_open(); }));
+  pick(100);
+  tap("Tiger");
+  console_->run("tap HistoryBtn");
+  ASSERT_TRUE(server_got("OnChipMove"));
+  ASSERT_TRUE(server_got("OnHistoryRecord"));
+  leave();
+  ASSERT_TRUE(server_got("onleaveRoom"));
+  const struct {
+    const char* event;
+    std::vector<std::string> keys;  // in the order they must appear
+  } records[] = {
+      {"RegisterPlayer", {"\"playerId\"", "\"profilePic\"", "\"balance\"", "\"gameId\""}},
+      {"OnChipMove", {"\"playerId\"", "\"chip\"", "\"spot\"", "\"position\"", "\"x\"", "\"y\"", "\"z\""}},
+      {"OnHistoryRecord", {}},
+      {"onleaveRoom", {}},
+  };
+  const json frames = backend_.sent(sid())["frames"];
+  for (const auto& r : records) {
+    SCOPED_TRACE(r.event);
+    const std::string head = std::string("42[\"") + r.event + "\"";
+    std::string frame;
+    for (const auto& f : frames)
+      if (f.is_string() && f.get<std::string>().starts_with(head)) frame = f.get<std::string>();
+    ASSERT_FALSE(frame.empty()) << frames.dump();
+    if (r.keys.empty()) {
+      EXPECT_EQ(frame, head + "]");
+      continue;
+    }
+    std::size_t at = 0;
+    for (const auto& k : r.keys) {
+      const std::size_t found = frame.find(k, at);
+      ASSERT_NE(found, std::string::npos) << k << " in order in " << frame;
+      at = found + k.size();
+    }
+  }
+}
+
+}  // namespace
