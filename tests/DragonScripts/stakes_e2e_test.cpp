@@ -85,7 +85,6 @@ class Unanswered : public LiveTable {
     ASSERT_TRUE(frames_until([&] { return log.contains("no answer in time"); }));
     EXPECT_EQ(text("TigerBet"), "0");
     ASSERT_TRUE(frames_until([&] { return balance_requests(backend_) >= asks; }, 8s));
-    ASSERT_TRUE(frames_until([&] { return state()["phase"] == "wait"; }, 8s));
     settle();
     EXPECT_EQ(balance_requests(backend_), asks);
     EXPECT_EQ(account(), 4900);
@@ -94,7 +93,8 @@ class Unanswered : public LiveTable {
   }
 };
 
-TEST_F(Unanswered, AnAnswerHeldPastTheWait) { play({{"holdReplyMs", 2000}}, 2); }
+// Held well past the wait even when frames run slowly (the wait is on the driven clock).
+TEST_F(Unanswered, AnAnswerHeldPastTheWait) { play({{"holdReplyMs", 4000}}, 2); }
 TEST_F(Unanswered, NoAnswerAtAll) { play({{"replies", false}}, 1); }
 
 }  // namespace

@@ -156,8 +156,8 @@ void UiHandler::OnPlayerWin(const std::string& payload) {
   if (auto* player = Dragon::player::MainPlayer::Instance.get())
     player->WinAnimation(static_cast<int>(std::nearbyint(win->winAmount)));
   // The server may book a win at the result and tell it later: a figure it sent after
-  // the result (a join in between) may hold it already. A loss told as a win is the
-  // server's to state as well.
+  // the result (a join in between) may hold it already. A negative notice is no win to
+  // credit: the server's figure says what it took.
   if (figureAfterResult_ || win->winAmount < 0) {
     engine::log_info("OnPlayerWin: the balance may hold this win already; asking the server");
     AskBalance();
@@ -177,6 +177,7 @@ std::optional<Shared::Stake> UiHandler::AnswerOldest(bool taken, std::optional<d
   // The owner answers all its sent stakes at once: the younger ones go out again as they
   // were, after the figure that holds only the oldest.
   stakes.Refuse(figure);
+  if (server_balance) figureAfterResult_ = true;
   if (taken) stakes.Restore(oldest.spot, oldest.amount);
   for (std::size_t i = 1; i < waiting.size(); ++i)
     if (!stakes.Place(waiting[i].spot, waiting[i].amount))
