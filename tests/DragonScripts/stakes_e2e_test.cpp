@@ -52,6 +52,28 @@ TEST_F(Stakes, AJoinBetweenTheResultAndItsWinNoticeCountsTheWinOnce) {
   EXPECT_TRUE(state()["rejected"].empty()) << state()["rejected"].dump();
 }
 
+// Staying at the table, a win is counted once whether the server books it at the result
+// or when it tells it.
+TEST_F(Stakes, AWinIsCountedOnceWhicheverWayTheServerBooksIt) {
+  ASSERT_TRUE(enter());
+  backend_.post("/api/dragontest/start", json::object());
+  std::size_t wins = 0;
+  for (bool at_result : {false, true}) {
+    SCOPED_TRACE(at_result ? "booked at the result" : "booked with the notice");
+    config({{"bookAtResult", at_result}, {"playerWinMs", 400}, {"bettingMs", 800}, {"revealMs", 900}, {"waitMs", 200}});
+    backend_.post("/api/dragontest/next", {{"winningSpot", 2}});
+    ASSERT_TRUE(frames_until([&] { return betting_open(); }, 8s));
+    pick(100);
+    tap("Tiger");
+    ASSERT_TRUE(frames_until([&] { return state()["wins"].size() == wins + 1; }, 8s));
+    ++wins;
+    settle();
+    EXPECT_EQ(shown(), account());
+    EXPECT_EQ(balance_requests(backend_), 0);
+  }
+  EXPECT_EQ(account(), 5200);
+}
+
 // The server stops taking chips before it announces the time-up: its refusal gives the
 // chip back, off the table and off the own stake.
 TEST_F(Stakes, AChipTheServerRefusesBetweenRoundsIsGivenBack) {
