@@ -36,8 +36,8 @@ TEST_F(OwnBets, ATapOnTigerDebitsStakesAndFliesOneChipInAQuarterSecond) {
 
 TEST_F(OwnBets, DragonChipsScatterAroundTheirPoint) {
   betting();
-  tap("DragonSpot");
-  tap("DragonSpot");
+  bet("DragonSpot");
+  bet("DragonSpot");
   run(0.5);
   ASSERT_EQ(chips_on("Dragon"), 2u);
   const engine::Vec3 at = find("DragonChipPos")->world_position();
@@ -90,7 +90,7 @@ TEST_F(OwnBets, ChipsWithoutATemplateOfTheirOwnStillShow) {
   } cases[] = {{25, "TableChip10"}, {10000, "TableChip5000"}};
   for (const auto& c : cases) {
     pick(c.chip);
-    tap("TigerSpot");
+    bet("TigerSpot");
     run(0.3);
     EXPECT_EQ(chip_on("Tiger", chips_on("Tiger") - 1)->name(), c.shows);
   }
@@ -157,8 +157,11 @@ TEST_F(OwnBets, OtherPlayersChipsLandButNotThisPlayersOwnEchoNorEmptyMoves) {
   EXPECT_EQ(ui()->rightTotalBets, 525);
 }
 
+// Wins told after the result seen here are added; a loss told as a win is asked of the
+// server (none here, so the balance stays).
 TEST_F(OwnBets, TheWinLabelShowsGainsInGreenAndLossesInRed) {
   betting();
+  deliver("OnWinNo", {{"winNo", {1, 2}}, {"winningSpot", 2}});
   const struct {
     json amount;
     bool label;
@@ -168,7 +171,7 @@ TEST_F(OwnBets, TheWinLabelShowsGainsInGreenAndLossesInRed) {
   } cases[] = {{250, true, "+250", engine::Color::green(), "10250"},
                {0.4, true, "+0", engine::Color::green(), "10250.4"},
                {0, false, "", engine::Color::green(), "10250.4"},
-               {-20, true, "-20", engine::Color::red(), "10230.4"}};
+               {-20, true, "-20", engine::Color::red(), "10250.4"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.amount.dump());
     auto* text_widget = find("PlayerWinText")->GetComponent<engine::Text>();
@@ -186,7 +189,7 @@ TEST_F(OwnBets, TheWinLabelShowsGainsInGreenAndLossesInRed) {
   }
   deliver_text("OnPlayerWin", "{\"winAmount\": \"much\"}");
   step();
-  EXPECT_EQ(text("Balance"), "10230.4");
+  EXPECT_EQ(text("Balance"), "10250.4");
 }
 
 }  // namespace

@@ -67,9 +67,9 @@ TEST_F(PayloadReads, FewerBotDetailsThanSeatsLeaveTheOthersAsTheyWere) {
 // The table's balance is the account's, as the server sends it at every join.
 TEST_F(PayloadReads, EveryJoinSetsTheBalanceTheServerSent) {
   betting("750");
-  tap("TigerSpot");
-  run(0.3);
+  bet("TigerSpot");
   EXPECT_EQ(text("Balance"), "740");
+  deliver("OnWinNo", {{"winNo", {1, 2}}, {"winningSpot", 2}});
   deliver("OnPlayerWin", {{"winAmount", 20}});
   step();
   EXPECT_EQ(text("Balance"), "760");

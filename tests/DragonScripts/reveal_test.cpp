@@ -19,7 +19,7 @@ class Reveal : public TableFixture {
   // A chip on each spot, landed, and betting closed.
   void chips_everywhere() {
     betting();
-    for (const char* s : {"DragonSpot", "TieSpot", "TigerSpot"}) tap(s);
+    for (const char* s : {"DragonSpot", "TieSpot", "TigerSpot"}) bet(s);
     run(0.5);
     deliver("OnTimeUp");
     step();

@@ -80,6 +80,24 @@ class TableFixture : public ::testing::Test {
     step();
   }
 
+  // The server's answer to the oldest chip waiting for one, as a server that has not seen
+  // the younger ones yet: 200 with the balance after it, or a refusal with the one before.
+  void answer(int status = 200) {
+    const auto sent = ui()->stakes.InState(Shared::StakeState::Sent);
+    ASSERT_FALSE(sent.empty());
+    const double balance =
+        ui()->stakes.Shown() + ui()->stakes.Total(Shared::StakeState::Sent) - (status == 200 ? sent[0].amount : 0);
+    deliver("OnChipMove", {{"status", status}, {"message", status == 200 ? "chip accepted" : "refused"},
+                           {"data", {{"balance", balance}}}});
+    step();
+  }
+  // A tap whose chip goes out and is taken.
+  void bet(const std::string& spot) {
+    tap(spot);
+    run(0.15);
+    answer();
+  }
+
   engine::GameObject* find(const std::string& name) const {
     engine::GameObject* found = nullptr;
     engine::world().for_each_object([&](engine::GameObject* o) {

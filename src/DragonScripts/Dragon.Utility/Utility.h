@@ -1,6 +1,7 @@
 // The Dragon vs Tiger table's message records of its own, its JSON reading and the route
 // texts kept beside them. Plain records and constants; any thread.
 #pragma once
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -28,6 +29,19 @@ struct OnChipMove {
   Shared::Spot spot = Shared::Spot::left;
   Position position;
   ENGINE_RECORD(OnChipMove, playerId, chip, spot, position)
+};
+
+// The server's answer to this player's own chip, on the same event: a move that carries a
+// status. 200 took the chip, anything else refused it; `balance` is the account's now.
+struct ChipAnswerData {
+  double balance = 0;
+  ENGINE_RECORD(ChipAnswerData, balance)
+};
+struct ChipAnswer {
+  std::optional<std::int32_t> status;
+  std::string message;
+  std::optional<ChipAnswerData> data;
+  ENGINE_RECORD(ChipAnswer, status, message, data)
 };
 
 struct CurrentGameData {

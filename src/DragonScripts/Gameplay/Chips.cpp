@@ -128,12 +128,11 @@ void ChipController::CreateChip(engine::GameObject* hit, engine::Vec3 point) {
   auto* spot = hit ? hit->GetComponent<BettingSpot>() : nullptr;
   if (!spot) return;
   const Shared::Spot s = spot->spotType;
-  screen->AddBets(s, c);
   const engine::Vec3 target = LandingTarget(s);
-  if (auto* request = ServerStuff::ServerRequest::instance.get()) request->OnChipMove(target, c, s);
+  if (!SendOwnChip(s, c, target)) return;
   if (auto* bets = BetManager::Instance.get()) bets->AddBets(s, c);
   screen->UpDateBets(s, Shared::ChipValue(c));
-  Place(0, Shared::ChipValue(c), s, target);
+  unanswered_.push_back(Place(0, Shared::ChipValue(c), s, target));
 }
 
 void ChipController::CreatePlayerChip(Shared::ChipDate d) {
@@ -143,17 +142,85 @@ void ChipController::CreatePlayerChip(Shared::ChipDate d) {
   // picked another chip before it landed.
   const Shared::Chip c = d.chip;
   if (!screen->IsEnoughBalancePresent(c)) return;
-  engine::log_info("create chip");
-  screen->AddBets(d.spot, c);
   d.target = LandingTarget(d.spot);
-  if (auto* request = ServerStuff::ServerRequest::instance.get()) request->OnChipMove(d.target, c, d.spot);
+  if (!SendOwnChip(d.spot, c, d.target)) return;
   if (auto* bets = BetManager::Instance.get()) bets->AddBets(d.spot, c);
   if (auto* player = Dragon::player::MainPlayer::Instance.get()) player->totalBet += Shared::ChipValue(c);
   screen->UpDateBets(d.spot, Shared::ChipValue(c));
-  Place(0, Shared::ChipValue(c), d.spot, d.target);
+  unanswered_.push_back(Place(0, Shared::ChipValue(c), d.spot, d.target));
+}
+
+bool ChipController::SendOwnChip(Shared::Spot spot, Shared::Chip chip, engine::Vec3 target) {
+  auto* screen = ui();
+  if (!screen) return false;
+  engine::log_info("create chip");
+  if (!screen->AddBets(spot, chip)) return false;
+  screen->stakes.Send();
+  if (auto* request = ServerStuff::ServerRequest::instance.get()) request->OnChipMove(target, chip, spot);
+  if (answerWait_ == 0) answerWait_ = StartCoroutine(AwaitAnswer());
+  return true;
+}
+
+engine::Routine ChipController::AwaitAnswer() {
+  co_await engine::wait(answerTime);
+  answerWait_ = 0;
+  auto* screen = ui();
+  if (!screen || !screen->stakes.Sending()) co_return;
+  // The server may have taken the chips all the same: only it knows the balance now.
+  engine::log_error("OnChipMove: no answer in time; the chips out are given back and the balance asked of the server");
+  GiveBackAll();
+  screen->AskBalance();
+}
+
+void ChipController::TakeOff(Shared::Spot spot, double amount, engine::GameObject* picture) {
+  if (auto* screen = ui()) screen->UpDateBets(spot, -static_cast<std::int32_t>(amount));
+  if (picture) engine::world().destroy(picture);
+}
+
+void ChipController::GiveBackAll() {
+  auto* screen = ui();
+  if (!screen) return;
+  for (const auto& s : screen->stakes.InState(Shared::StakeState::Sent)) {
+    engine::GameObject* picture = nullptr;
+    if (!unanswered_.empty()) {
+      picture = unanswered_.front().get();
+      unanswered_.pop_front();
+    }
+    TakeOff(static_cast<Shared::Spot>(std::stoi(s.spot)), s.amount, picture);
+  }
+  unanswered_.clear();
+  screen->stakes.Refuse();
+  screen->Refresh();
+}
+
+void ChipController::OnChipAnswer(const Utility::ChipAnswer& answer) {
+  auto* screen = ui();
+  if (!screen) return;
+  if (!screen->stakes.Sending()) {
+    // Its chip was given back when the wait ended; the server may have booked it since.
+    engine::log_error("OnChipMove: an answer after its chip was given back; the balance is asked of the server");
+    screen->AskBalance();
+    return;
+  }
+  const bool taken = *answer.status == 200;
+  if (!taken)
+    engine::log_info("OnChipMove: a chip was refused (" + std::to_string(*answer.status) + " " + answer.message +
+                     "); it is given back");
+  const auto stake = screen->AnswerOldest(taken, answer.data ? std::optional<double>(answer.data->balance) : std::nullopt);
+  engine::GameObject* picture = nullptr;
+  if (!unanswered_.empty()) {
+    picture = unanswered_.front().get();
+    unanswered_.pop_front();
+  }
+  if (stake && !taken) TakeOff(static_cast<Shared::Spot>(std::stoi(stake->spot)), stake->amount, picture);
+  // The next chip out gets its own full wait.
+  StopCoroutine(answerWait_);
+  answerWait_ = screen->stakes.Sending() ? StartCoroutine(AwaitAnswer()) : 0;
 }
 
 void ChipController::OnOtherPlayerMove(const std::string& payload) {
+  if (const auto answer = Utility::Utility::GetObjectOfType<Utility::ChipAnswer>(payload); answer && answer->status)
+    return OnChipAnswer(*answer);
   if (isTimeUp) return;
   const auto move = Utility::Utility::GetObjectOfType<Utility::OnChipMove>(payload);
   if (!move) return;

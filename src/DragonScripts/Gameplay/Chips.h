@@ -2,15 +2,19 @@
 // on both tap paths, other players' and the bots' chips, and the end-of-round sweep.
 // Scene components of "DragonScene"; main thread only.
 #pragma once
+#include <deque>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "DragonScripts/Dragon.Utility/Utility.h"
 #include "Shared/BetSpots.h"
 #include "Shared/Chip.h"
 #include "Shared/ChipDate.h"
 #include "Shared/Spot.h"
 #include "engine/component.h"
+#include "engine/routine.h"
 #include "engine/scene.h"
 #include "engine/tween.h"
 #include "engine/weak.h"
@@ -64,12 +68,15 @@ class ChipController : public engine::Component {
   engine::Seconds waitTime{0.85};      // from a sweep flight's start to the chip's removal
   // How far Dragon chips scatter around their landing point, in canvas units.
   float scatter = 0.5f;
+  // How long an own chip waits for the server's answer before it is given back.
+  engine::Seconds answerTime{3.0};
 
   void Awake() override { Instance = this; }
   void Start() override;
 
   void CreateChip(engine::GameObject* hit, engine::Vec3 point);
   void CreatePlayerChip(Shared::ChipDate d);
+  // Another player's chip, or the server's answer to this player's own.
   void OnOtherPlayerMove(const std::string& payload);
   void CreateChipForOtherPlayers(engine::Vec3 position, Shared::Chip chip, int spawnPoint, Shared::Spot spot);
   void CreateBotsChips(Shared::ChipDate d);
@@ -86,8 +93,20 @@ class ChipController : public engine::Component {
   engine::Vec3 BotLandingTarget(Shared::Spot spot) const;
 
  private:
+  // Places, debits and announces one own chip; false when it is not taken.
+  bool SendOwnChip(Shared::Spot spot, Shared::Chip chip, engine::Vec3 target);
+  void OnChipAnswer(const Utility::ChipAnswer& answer);
+  engine::Routine AwaitAnswer();
+  // Every unanswered chip given back: off the balance's debit, the spots' totals and the table.
+  void GiveBackAll();
+  void TakeOff(Shared::Spot spot, double amount, engine::GameObject* picture);
   engine::Routine Sweep(Shared::Spot winner);
   engine::GameObject* Place(int spawnPoint, std::int32_t chip, Shared::Spot spot, engine::Vec3 target);
+
+  // The pictures of the own chips waiting for their answers, oldest first, and the wait
+  // for the oldest one's.
+  std::deque<engine::Weak<engine::GameObject>> unanswered_;
+  engine::RoutineId answerWait_ = 0;
 };
 
 }  // namespace Dragon::Gameplay

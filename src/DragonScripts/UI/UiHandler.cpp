@@ -10,6 +10,7 @@
 #include "DragonScripts/Gameplay/Records.h"
 #include "DragonScripts/Gameplay/Timer.h"
 #include "Shared/LocalPlayer.h"
+#include "Shared/Points.h"
 #include "engine/log.h"
 #include "engine/number_text.h"
 #include "engine/platform.h"
@@ -50,7 +51,9 @@ void UiHandler::Start() {
     timer->onCountDownStart.AddListener([self] {
       auto* me = self.get();
       auto* t = Gameplay::Timer::Instance.get();
-      if (me && t && !t->is_a_FirstRound) me->StartCoroutine(me->Banner(me->startBetting, true));
+      if (!me) return;
+      me->OnBettingOpens();
+      if (t && !t->is_a_FirstRound) me->StartCoroutine(me->Banner(me->startBetting, true));
     });
     timer->startCountDown.AddListener([self] {
       if (auto* me = self.get()) me->StartCoroutine(me->Banner(me->stopBetting, false));
@@ -58,7 +61,7 @@ void UiHandler::Start() {
   }
   ResetUi();
   // Nothing to stake until the join tells the account's balance.
-  balance = 0;
+  stakes.Reset();
   Refresh();
   StartCoroutine(Loading());
 }
@@ -68,7 +71,14 @@ void UiHandler::OnApplicationQuit() {
   ::LocalPlayer::SaveGame();
 }
 
+std::string UiHandler::SpotKey(Shared::Spot spot) { return std::to_string(static_cast<std::int32_t>(spot)); }
+
 void UiHandler::Refresh() {
+  balance = static_cast<float>(stakes.Shown());
+  const auto own = [&](Shared::Spot s) { return static_cast<std::int32_t>(stakes.OnSpot(SpotKey(s))); };
+  dragonBets = own(Shared::Spot::left);
+  tieBetsBets = own(Shared::Spot::middle);
+  tigerBets = own(Shared::Spot::right);
   write(leftBets, std::to_string(leftTotalBets));
   write(middleBets, std::to_string(middleTotalBets));
   write(rightBets, std::to_string(rightTotalBets));
@@ -79,15 +89,10 @@ void UiHandler::Refresh() {
   write(usernameTxt, ::LocalPlayer::deviceId);
 }
 
-void UiHandler::AddBets(Shared::Spot spot, Shared::Chip chip) {
-  const std::int32_t value = Shared::ChipValue(chip);
-  balance -= static_cast<float>(value);
-  switch (spot) {
-    case Shared::Spot::right: tigerBets += value; break;
-    case Shared::Spot::middle: tieBetsBets += value; break;
-    case Shared::Spot::left: dragonBets += value; break;
-  }
+bool UiHandler::AddBets(Shared::Spot spot, Shared::Chip chip) {
+  const bool placed = stakes.Place(SpotKey(spot), Shared::ChipValue(chip));
   Refresh();
+  return placed;
 }
 
 void UiHandler::UpDateBets(Shared::Spot spot, std::int32_t chip) {
@@ -113,8 +118,9 @@ void UiHandler::SetBets(std::int32_t left, std::int32_t middle, std::int32_t rig
 void UiHandler::ResetUi() {
   if (auto* player = Dragon::player::MainPlayer::Instance.get()) player->totalBet = 0;
   write(dragonBetsTxt, "0");
+  // The round's own chips are gone from the table: their stakes are settled.
+  stakes.Settle();
   leftTotalBets = middleTotalBets = rightTotalBets = 0;
-  tigerBets = dragonBets = tieBetsBets = 0;
   Refresh();
 }
 
@@ -122,19 +128,70 @@ void UiHandler::UpDateBalance(float amount) {
   engine::log_info("balance updated");
   isLoading = false;
   if (auto* p = loadingpnel.get()) p->gameObject()->SetActive(false);
-  balance = amount;
+  ReportBalance(amount);
+}
+
+void UiHandler::ReportBalance(double server_balance) {
+  stakes.Report(server_balance);
+  figureAfterResult_ = true;
+  Refresh();
+}
+
+void UiHandler::OnResult() {
+  // Its stakes stay shown until the sweep has taken their chips.
+  figureAfterResult_ = false;
+}
+
+void UiHandler::OnBettingOpens() {
+  // A result missed while the link was down still ends the last round's stakes.
+  stakes.Settle();
+  stakes.NewRound(stakes.Round() + 1);
   Refresh();
 }
 
 void UiHandler::OnPlayerWin(const std::string& payload) {
   const auto win = Utility::Utility::GetObjectOfType<Win>(payload);
   if (!win || !std::isfinite(win->winAmount)) return;
-  if (win->winAmount != 0) {
-    if (auto* player = Dragon::player::MainPlayer::Instance.get())
-      player->WinAnimation(static_cast<int>(std::nearbyint(win->winAmount)));
+  if (win->winAmount == 0) return;
+  if (auto* player = Dragon::player::MainPlayer::Instance.get())
+    player->WinAnimation(static_cast<int>(std::nearbyint(win->winAmount)));
+  // The server may book a win at the result and tell it later: a figure it sent after
+  // the result (a join in between) may hold it already. A negative notice is no win to
+  // credit: the server's figure says what it took.
+  if (figureAfterResult_ || win->winAmount < 0) {
+    engine::log_info("OnPlayerWin: the balance may hold this win already; asking the server");
+    AskBalance();
+    return;
   }
-  balance += win->winAmount;
+  stakes.Credit(win->winAmount);
   Refresh();
+}
+
+std::optional<Shared::Stake> UiHandler::AnswerOldest(bool taken, std::optional<double> server_balance) {
+  const auto waiting = stakes.InState(Shared::StakeState::Sent);
+  if (waiting.empty()) return std::nullopt;
+  const Shared::Stake oldest = waiting.front();
+  // Without a figure, this chip's answer moves only its own amount into the server's part.
+  const double figure =
+      server_balance ? *server_balance : stakes.Shown() + stakes.OpenTotal() - (taken ? oldest.amount : 0);
+  // The owner answers all its sent stakes at once: the younger ones go out again as they
+  // were, after the figure that holds only the oldest.
+  stakes.Refuse(figure);
+  if (server_balance) figureAfterResult_ = true;
+  if (taken) stakes.Restore(oldest.spot, oldest.amount);
+  for (std::size_t i = 1; i < waiting.size(); ++i)
+    if (!stakes.Place(waiting[i].spot, waiting[i].amount))
+      engine::log_error("OnChipMove: a chip still out is more than the balance now; it is given back");
+  stakes.Send();
+  Refresh();
+  return oldest;
+}
+
+void UiHandler::AskBalance() {
+  const engine::Weak<UiHandler> self(this);
+  StartCoroutine(Shared::RequestBalance([self](double server_balance) {
+    if (auto* me = self.get()) me->ReportBalance(server_balance);
+  }));
 }
 
 void UiHandler::ShowHistoryGame(const std::string& payload) {

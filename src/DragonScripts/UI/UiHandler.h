@@ -4,10 +4,12 @@
 #pragma once
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "Shared/Chip.h"
+#include "Shared/RoundStakes.h"
 #include "Shared/Spot.h"
 #include "engine/component.h"
 #include "engine/ui.h"
@@ -18,6 +20,7 @@ namespace Dragon::UI {
 class UiHandler : public engine::Component {
  public:
   static inline engine::Weak<UiHandler> Instance;
+  static std::string SpotKey(Shared::Spot spot);
 
   engine::Weak<engine::GameObject> HistoryPanel;
   engine::Weak<engine::GameObject> PredictionTiger, PredictionDragon;
@@ -30,12 +33,14 @@ class UiHandler : public engine::Component {
   std::map<Shared::Spot, engine::Weak<engine::Text>> betUiRefrence;
   std::string TigerSelect, TigerUnSelect, DragonSelect, DragonUnSelect;
   Shared::Chip currentChip = Shared::Chip::Chip10;
+  // The local display balance: always the stake owner's shown figure.
   float balance = 0;
   std::string stopBetting, startBetting;
   engine::Weak<engine::Image> placeBets;
   float countdownSpeed = 0.25f;
   engine::Weak<engine::Text> dragonBetsTxt, tigerBetsTxt, tieBetsTxt;
   std::int32_t leftTotalBets = 0, middleTotalBets = 0, rightTotalBets = 0;
+  // The player's own stakes of this round, as the stake owner holds them.
   std::int32_t tigerBets = 0, dragonBets = 0, tieBetsBets = 0;
   engine::Weak<engine::GameObject> messagePopUP;
   engine::Weak<engine::Text> msgTxt;
@@ -44,14 +49,17 @@ class UiHandler : public engine::Component {
   std::vector<std::string> DragonAnimFrames;
   engine::Weak<engine::Image> DragonAnimpanel;
   bool isLoading = true;
+  // Every own chip from the tap to its settlement, and the balance shown.
+  Shared::RoundStakes stakes;
 
   void Awake() override;
   void Start() override;
   void OnApplicationQuit() override;
 
-  // One own chip of currentChip on the spot: debited and added to the own stake.
-  void AddBets(Shared::Spot spot) { AddBets(spot, currentChip); }
-  void AddBets(Shared::Spot spot, Shared::Chip chip);
+  // One own chip of currentChip on the spot: debited and added to the own stake; false
+  // when the owner refuses it.
+  bool AddBets(Shared::Spot spot) { return AddBets(spot, currentChip); }
+  bool AddBets(Shared::Spot spot, Shared::Chip chip);
   // Any chip that lands on the table, whoever placed it.
   void UpDateBets(Shared::Spot spot, std::int32_t chip);
   bool IsEnoughBalancePresent() const { return IsEnoughBalancePresent(currentChip); }
@@ -60,7 +68,19 @@ class UiHandler : public engine::Component {
   void ResetUi();
   // The join's balance: the account's balance as the server sent it.
   void UpDateBalance(float amount);
+  // Any figure of the server's for the account (a join, a chip's answer, the balance asked).
+  void ReportBalance(double server_balance);
+  // A round's result came ("OnWinNo"), whatever the table shows of it: a figure the
+  // server sends from now on may hold its win.
+  void OnResult();
+  // Betting opens: the last round's stakes are settled and a new round's begin.
+  void OnBettingOpens();
   void OnPlayerWin(const std::string& payload);
+  // The server's answer to the oldest chip still waiting for one (the answers come in the
+  // order the chips went out); that chip's stake, none when no chip waits.
+  std::optional<Shared::Stake> AnswerOldest(bool taken, std::optional<double> server_balance);
+  // The account's balance asked of the server, for when no figure here can be trusted.
+  void AskBalance();
   void ShowHistoryGame(const std::string& payload);
   void ShowMessage(const std::string& text);
   void HideMessage();
@@ -75,6 +95,10 @@ class UiHandler : public engine::Component {
   engine::Routine Banner(std::string sprite, bool reset);
   engine::Routine Loading();
   engine::Routine HideLater(int seconds);
+
+  // The last server figure came after the last result, so it may hold that result's win
+  // already: a win notice then cannot be added to it.
+  bool figureAfterResult_ = true;
 };
 
 }  // namespace Dragon::UI

@@ -1,7 +1,10 @@
 // Dragon vs Tiger rounds for room "2": the table's state at each join, betting opened and
 // closed, the bots' replays and other players' chips, the two cards, each player's return
 // and the history. The players' chips are their bets: each accepted chip is taken off the
-// account at once and the round's return is credited with the result.
+// account at once and the round's return is credited with the result. A round's stakes
+// belong to the account, so a player who leaves and comes back is still paid. Switches
+// play what a real server may do: answer each chip (or not), hold the answer, stop taking
+// chips before it announces the time-up, book the win at the result and tell it later.
 'use strict';
 
 const ROOM = 'game:2';
@@ -23,6 +26,10 @@ const DEFAULTS = {
   othersMs: 2000,      // OnTimerStart -> other players' chips
   bots: true,
   others: true,
+  replies: true,       // each chip answered to its sender: {status 200 | 400, message, data {balance}}
+  holdReplyMs: 0,      // the answer held this long; the chip counts at once all the same
+  closeEarlyMs: 0,     // chips refused this long before "OnTimeUp" comes
+  bookAtResult: false, // the win credited at "OnWinNo" and told with "OnPlayerWin" later
 };
 
 const rnd = (lo, hi) => lo + Math.floor(Math.random() * (hi - lo));  // [lo, hi)
@@ -32,7 +39,8 @@ module.exports = (ctx) => {
   let fixed;     // results queued through the control channel
   let table;     // the room's state
   let timers;
-  const players = new Map();  // socket id -> {socket, playerId, account, stakes}
+  let held = [];              // answers on their way, kept apart from the round's timers
+  const players = new Map();  // socket id -> {socket, playerId}
 
   const clearTimers = () => {
     for (const t of timers || []) clearTimeout(t);
@@ -46,15 +54,18 @@ module.exports = (ctx) => {
 
   const reset = () => {
     clearTimers();
+    for (const t of held) clearTimeout(t);
+    held = [];
     config = { ...DEFAULTS };
     fixed = [];
     table = {
       round: 0, phase: 'idle', running: false,
       previousWins: Array.from({ length: STRIP }, () => rnd(0, 3)),
       matrix: [], slots: [], bots: newBots(), randomWin: 0,
-      chips: [], rejected: [], wins: [],
+      chips: [], rejected: [], wins: [], replies: [],
+      stakes: new Map(),  // playerId -> [Dragon, Tie, Tiger] of this round
+      seen: new Set(),    // every playerId that joined, for the state's balances
     };
-    for (const p of players.values()) p.stakes = [0, 0, 0];
   };
   reset();
 
@@ -78,10 +89,11 @@ module.exports = (ctx) => {
     }
     table.round += 1;
     table.phase = 'betting';
-    for (const p of players.values()) p.stakes = [0, 0, 0];
+    table.stakes = new Map();
     ctx.io.to(ROOM).emit('OnTimerStart', { round: table.round, timer: Math.round(config.bettingMs / 1000) });
     if (config.bots) later(config.botsMs, botsData);
     if (config.others) later(config.othersMs, otherPlayers);
+    if (config.closeEarlyMs > 0) later(Math.max(0, config.bettingMs - config.closeEarlyMs), () => { table.phase = 'closing'; });
     later(config.bettingMs, timeUp);
   };
 
@@ -134,28 +146,41 @@ module.exports = (ctx) => {
     table.randomWin = rnd(0, 40) * 100;
     const payload = { winNo, wins: [spot], previousWins: table.previousWins, winningSpot: spot, ...roundData() };
     ctx.io.to(ROOM).emit('OnWinNo', payload);
-    later(config.playerWinMs, () => settle(spot));
+    settle(spot);
     later(config.revealMs, wait);
   };
 
   // What the round's chips bring back: the winning side twice, a tie nine times and half
   // of the Dragon and Tiger chips.
-  const returnOf = ([d, t, x], spot) => {
+  const returnOf = ([d, x, t], spot) => {  // the stakes by spot: Dragon, Tie, Tiger
     if (spot === 0) return 2 * d;
     if (spot === 2) return 2 * t;
     return 9 * x + Math.floor(d / 2) + Math.floor(t / 2);
   };
 
+  const credit = (playerId, winAmount) => {
+    const a = ctx.accounts ? ctx.accounts.byEmail(playerId) : undefined;
+    if (a) a.balance = Number(a.balance) + winAmount;
+  };
+
+  // The notice goes to the account's sockets at the table when it is sent, a new link's too.
+  const tell = (playerId, winAmount) => {
+    for (const p of players.values()) if (p.playerId === playerId) p.socket.emit('OnPlayerWin', { winAmount });
+  };
+
   const settle = (spot) => {
-    for (const p of players.values()) {
-      if (p.stakes[0] + p.stakes[1] + p.stakes[2] === 0) continue;
-      const winAmount = returnOf(p.stakes, spot);
-      const a = account(p);
-      if (a) a.balance = Number(a.balance) + winAmount;
-      table.wins.push({ playerId: p.playerId, round: table.round, winAmount });
-      p.socket.emit('OnPlayerWin', { winAmount });
-      p.stakes = [0, 0, 0];
+    const round = table.round;
+    for (const [playerId, stakes] of table.stakes) {
+      if (stakes[0] + stakes[1] + stakes[2] === 0) continue;
+      const winAmount = returnOf(stakes, spot);
+      if (config.bookAtResult) credit(playerId, winAmount);
+      later(config.playerWinMs, () => {
+        if (!config.bookAtResult) credit(playerId, winAmount);
+        table.wins.push({ playerId, round, winAmount });
+        tell(playerId, winAmount);
+      });
     }
+    table.stakes = new Map();
   };
 
   const wait = () => {
@@ -172,6 +197,18 @@ module.exports = (ctx) => {
 
   // ---- the players
 
+  // The sender's answer carries the balance as it stands when the chip is dealt with.
+  const answer = (socket, p, status, message) => {
+    if (!config.replies) return;
+    const reply = { status, message, data: { balance: p ? balanceOf(p) : 0 } };
+    const send = () => {
+      table.replies.push({ status, balance: reply.data.balance });
+      socket.emit('OnChipMove', reply);
+    };
+    if (config.holdReplyMs > 0) held.push(setTimeout(send, config.holdReplyMs));
+    else send();
+  };
+
   const leave = (socket) => {
     const p = players.get(socket.id);
     if (!p) return;
@@ -182,9 +219,10 @@ module.exports = (ctx) => {
   ctx.onConnection((socket) => {
     socket.on('RegisterPlayer', (player) => {
       if (!player || String(player.gameId) !== '2') return;
-      const p = players.get(socket.id) || { socket, stakes: [0, 0, 0] };
+      const p = players.get(socket.id) || { socket };
       p.playerId = String(player.playerId || '');
       players.set(socket.id, p);
+      table.seen.add(p.playerId);
       socket.emit('OnCurrentTimer', {
         ...roundData(), gameState: table.phase === 'betting' ? 0 : 1, timer: 0, balance: String(balanceOf(p)),
       });
@@ -206,12 +244,16 @@ module.exports = (ctx) => {
       if (why) {
         table.rejected.push({ playerId: m.playerId, chip: m.chip, spot: m.spot, why });
         ctx.log('dragon: chip refused:', why);
+        answer(socket, p, 400, why);
         return;
       }
       a.balance = Number(a.balance) - chip;
-      p.stakes[spot] += chip;
+      const stakes = table.stakes.get(p.playerId) || [0, 0, 0];
+      stakes[spot] += chip;
+      table.stakes.set(p.playerId, stakes);
       table.chips.push({ playerId: String(m.playerId), chip, spot, round: table.round });
       socket.to(ROOM).emit('OnChipMove', m);  // everyone at the table but the sender
+      answer(socket, p, 200, 'chip accepted');
     });
 
     socket.on('OnHistoryRecord', () => {
@@ -243,7 +285,11 @@ module.exports = (ctx) => {
   ctx.app.get('/dragontest/state', (req, res) => {
     res.json({
       round: table.round, phase: table.phase, chips: table.chips, rejected: table.rejected, wins: table.wins,
-      players: [...players.values()].map((p) => ({ id: p.socket.id, playerId: p.playerId, stakes: p.stakes, balance: balanceOf(p) })),
+      replies: table.replies,
+      players: [...players.values()].map((p) => ({
+        id: p.socket.id, playerId: p.playerId, stakes: table.stakes.get(p.playerId) || [0, 0, 0], balance: balanceOf(p),
+      })),
+      balances: Object.fromEntries([...table.seen].map((id) => [id, balanceOf({ playerId: id })])),
     });
   });
   ctx.app.post('/dragontest/reset', (req, res) => {

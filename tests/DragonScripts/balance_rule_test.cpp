@@ -1,0 +1,100 @@
+// The table's stakes and balance without a server: the answers to the player's chips
+// delivered by hand, in the order the chips went out, and the wait that gives a chip back.
+#include "DragonScripts/UI/UiHandler.h"
+
+#include <gtest/gtest.h>
+
+#include "tests/DragonScripts/table_fixture.h"
+
+namespace {
+
+class BalanceRule : public TableFixture {
+ protected:
+  void pick(int value) { PlayAreaScript::Instance->BetValueSelect(value); }
+};
+
+// Three chips out at once; the server takes the first, refuses the second (betting had
+// closed for it) and takes the third: only the refused one leaves the table.
+TEST_F(BalanceRule, EachAnswerSettlesItsOwnChipInTheOrderTheyWent) {
+  betting();
+  for (const char* spot : {"DragonSpot", "TieSpot", "TigerSpot"}) tap(spot);
+  run(0.15);
+  EXPECT_EQ(text("Balance"), "9970");
+  EXPECT_EQ(ui()->stakes.InState(Shared::StakeState::Sent).size(), 3u);
+  answer(200);
+  EXPECT_EQ(text("Balance"), "9970");
+  answer(400);
+  EXPECT_EQ(text("Balance"), "9980");
+  answer(200);
+  run(0.5);
+  EXPECT_EQ(text("Balance"), "9980");
+  EXPECT_EQ(text("DragonBet"), "10");
+  EXPECT_EQ(text("TieBet"), "0");
+  EXPECT_EQ(text("TigerBet"), "10");
+  EXPECT_EQ(text("TieTotal"), "0");
+  EXPECT_EQ(chips_on("Tie"), 0u);
+  EXPECT_EQ(chips_on("Tiger"), 1u);
+  EXPECT_FALSE(ui()->stakes.Sending());
+}
+
+// No answer within 3 s: the chip comes off the balance's debit, the stakes and the table,
+// and the server is asked (there is none here, so the join's figure stays). An answer
+// that comes after that is not taken as the next chip's.
+TEST_F(BalanceRule, AChipWithoutAnAnswerIsGivenBackAfterThreeSeconds) {
+  betting();
+  engine::LogCapture log;
+  pick(500);
+  tap("TigerSpot");
+  run(2.8);
+  EXPECT_EQ(text("Balance"), "9500");
+  run(0.3);
+  EXPECT_TRUE(log.contains("no answer in time"));
+  EXPECT_EQ(text("Balance"), "10000");
+  EXPECT_EQ(text("TigerBet"), "0");
+  EXPECT_EQ(text("TigerTotal"), "0");
+  EXPECT_EQ(chips_on("Tiger"), 0u);
+  deliver("OnChipMove", {{"status", 200}, {"message", "late"}, {"data", {{"balance", 9500}}}});
+  step();
+  EXPECT_TRUE(log.contains("an answer after its chip was given back"));
+  EXPECT_EQ(text("Balance"), "10000");
+}
+
+// The shown balance is the last figure of the server's, less the chips still out, plus
+// the wins told after a result seen here; a notice that may be held in the figure is
+// asked of the server instead.
+TEST_F(BalanceRule, AWinNoticeIsAddedOnlyWhenTheFigureCannotHoldItYet) {
+  const struct {
+    const char* name;
+    bool result_after_join;
+    const char* shown;
+  } cases[] = {{"result seen after the join", true, "10250"}, {"join after the result", false, "10000"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    engine::LogCapture log;
+    join();
+    if (c.result_after_join) deliver("OnWinNo", {{"winNo", {1, 2}}, {"winningSpot", 2}});
+    deliver("OnPlayerWin", {{"winAmount", 250}});
+    step();
+    EXPECT_EQ(text("Balance"), c.shown);
+    EXPECT_EQ(log.contains("asking the server"), !c.result_after_join);
+    TearDown();
+  }
+}
+
+// A join while a chip is still out: the new figure may or may not hold it, so the chip
+// stays out of the shown balance until its answer.
+TEST_F(BalanceRule, AJoinKeepsAChipStillOutOffTheShownBalance) {
+  betting();
+  pick(100);
+  tap("DragonSpot");
+  run(0.15);
+  join("7000");
+  step();
+  EXPECT_EQ(text("Balance"), "6900");
+  answer(200);
+  EXPECT_EQ(text("Balance"), "6900");
+  EXPECT_EQ(text("DragonBet"), "100");
+}
+
+}  // namespace
