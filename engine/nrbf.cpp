@@ -985,14 +985,30 @@ ObjectPtr make_int32_list(std::span<const std::int32_t> values) {
   return make_list(meta, std::make_shared<const Object>(Object{std::move(items)}), values.size());
 }
 
-ObjectPtr make_string_list(std::span<const std::string> values) {
+namespace {
+
+// `entry(i)` gives the i-th of `size` entries as a slot: a string or null.
+template <class Entry>
+ObjectPtr string_list_of(std::size_t size, Entry entry) {
   static const auto meta =
       list_meta(string_list_class, MemberType{BinaryType::StringArray, PrimitiveType::Int32, {}, {}});
   static const ObjectPtr empty = std::make_shared<const Object>(Object{ValueArray{true, {}}});
-  if (values.empty()) return make_list(meta, empty, 0);
-  ValueArray items{true, std::vector<Value>(list_capacity(values.size()))};
-  for (std::size_t i = 0; i < values.size(); ++i) items.items[i] = make_string(values[i]);
-  return make_list(meta, std::make_shared<const Object>(Object{std::move(items)}), values.size());
+  if (size == 0) return make_list(meta, empty, 0);
+  ValueArray items{true, std::vector<Value>(list_capacity(size))};
+  for (std::size_t i = 0; i < size; ++i) items.items[i] = entry(i);
+  return make_list(meta, std::make_shared<const Object>(Object{std::move(items)}), size);
+}
+
+}  // namespace
+
+ObjectPtr make_string_list(std::span<const std::string> values) {
+  return string_list_of(values.size(), [&](std::size_t i) { return Value(make_string(values[i])); });
+}
+
+ObjectPtr make_string_list(std::span<const std::optional<std::string>> values) {
+  return string_list_of(values.size(), [&](std::size_t i) {
+    return values[i] ? Value(make_string(*values[i])) : Value();
+  });
 }
 
 ClassBuilder::ClassBuilder(std::string class_name, std::string library)
@@ -1023,6 +1039,10 @@ ClassBuilder& ClassBuilder::int32_list(std::string member, std::span<const std::
                       make_int32_list(v));
 }
 ClassBuilder& ClassBuilder::string_list(std::string member, std::span<const std::string> v) {
+  return this->member(std::move(member), MemberType::of_system_class(std::string(string_list_class)),
+                      make_string_list(v));
+}
+ClassBuilder& ClassBuilder::string_list(std::string member, std::span<const std::optional<std::string>> v) {
   return this->member(std::move(member), MemberType::of_system_class(std::string(string_list_class)),
                       make_string_list(v));
 }
@@ -1163,7 +1183,8 @@ std::vector<std::int32_t> ClassReader::int32_list(std::string_view member, std::
   return out;
 }
 
-std::vector<std::string> ClassReader::string_list(std::string_view member, std::size_t max_length) {
+std::vector<std::optional<std::string>> ClassReader::string_list(std::string_view member,
+                                                                std::size_t max_length) {
   const PrimitiveArray* ints = nullptr;
   std::size_t n = 0;
   const ValueArray* entries = list_items(member, string_list_class, max_length, &ints, &n);
@@ -1172,15 +1193,20 @@ std::vector<std::string> ClassReader::string_list(std::string_view member, std::
     fail("list " + std::string(member) + " is not a list of String");
     return {};
   }
-  std::vector<std::string> out;
+  std::vector<std::optional<std::string>> out;
   out.reserve(n);
   for (std::size_t i = 0; i < n; ++i) {
-    const Object* o = entries->items[i].object();
+    const Value& item = entries->items[i];
+    if (item.is_null()) {
+      out.emplace_back();
+      continue;
+    }
+    const Object* o = item.object();
     if (o == nullptr || o->string() == nullptr) {
       fail("list " + std::string(member) + " has an entry that is not a string");
       return {};
     }
-    out.push_back(*o->string());
+    out.emplace_back(*o->string());
   }
   return out;
 }

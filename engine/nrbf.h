@@ -131,6 +131,7 @@ extern const std::string_view string_list_class;
 // grows: 4, 8, 16, ...; every empty list shares one empty array), `_size`, `_version`.
 ObjectPtr make_int32_list(std::span<const std::int32_t> values);
 ObjectPtr make_string_list(std::span<const std::string> values);
+ObjectPtr make_string_list(std::span<const std::optional<std::string>> values);  // none: null
 
 // Builds a class record member by member.
 class ClassBuilder {
@@ -141,6 +142,7 @@ class ClassBuilder {
   ClassBuilder& int32_array(std::string member, std::span<const std::int32_t> v);
   ClassBuilder& int32_list(std::string member, std::span<const std::int32_t> v);
   ClassBuilder& string_list(std::string member, std::span<const std::string> v);
+  ClassBuilder& string_list(std::string member, std::span<const std::optional<std::string>> v);
   ClassBuilder& member(std::string member, MemberType type, Value v);
   ObjectPtr build();
 
@@ -187,7 +189,8 @@ class ClassReader {
   std::optional<std::string> string(std::string_view member);  // none for null
   std::vector<std::int32_t> int32_array(std::string_view member, std::size_t max_length);
   std::vector<std::int32_t> int32_list(std::string_view member, std::size_t max_length);
-  std::vector<std::string> string_list(std::string_view member, std::size_t max_length);
+  // A null entry comes back as none.
+  std::vector<std::optional<std::string>> string_list(std::string_view member, std::size_t max_length);
   bool ok() const { return error_.empty(); }
   const std::string& error() const { return error_; }
 

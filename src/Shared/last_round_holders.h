@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "Shared/NullableText.h"
+
 struct Funtargetlast {
   static inline std::int32_t winningAmount = 0;
   static inline std::array<std::int32_t, 10> funtargetvalue{};
@@ -18,23 +20,23 @@ struct Triplelast {
   static inline std::array<std::int32_t, 100> doublebet{};
   static inline std::vector<std::int32_t> triplebet;
   static inline std::vector<std::int32_t> tripleval;
-  static inline std::string playerid;  // empty: no id
+  static inline Shared::NullableText playerid;  // empty: no id
 };
 
 struct Roulettelast {
   static inline std::int32_t winnervalue = 0;
   static inline std::int32_t addedinfile = 0;
-  static inline std::string deviceid;
+  static inline Shared::NullableText deviceid;
   static inline std::int32_t round = 0;
   static inline std::vector<std::int32_t> Straightbetlast;
   static inline std::vector<std::int32_t> StraightValuelast;
-  static inline std::vector<std::string> Splittbetlast;
+  static inline Shared::NullableTextList Splittbetlast;
   static inline std::vector<std::int32_t> SplitValuelast;
-  static inline std::vector<std::string> Streetbetlast;
+  static inline Shared::NullableTextList Streetbetlast;
   static inline std::vector<std::int32_t> StreetValuelast;
-  static inline std::vector<std::string> CornerBetlast;
+  static inline Shared::NullableTextList CornerBetlast;
   static inline std::vector<std::int32_t> CornerValuelast;
-  static inline std::vector<std::string> Linebetlast;
+  static inline Shared::NullableTextList Linebetlast;
   static inline std::vector<std::int32_t> LineValuelast;
   static inline std::int32_t dozen01betlast = 0;
   static inline std::int32_t dozen02betlast = 0;
@@ -52,7 +54,7 @@ struct Roulettelast {
 };
 
 struct AndarBaharlast {
-  static inline std::string deviceid;
+  static inline Shared::NullableText deviceid;
   static inline std::int32_t winamount = 0;
   static inline std::int32_t A = 0;
   static inline std::int32_t twob = 0;
@@ -109,13 +111,13 @@ struct Roulettewithin {
   static inline std::int32_t Roundcount = 0;
   static inline std::vector<std::int32_t> Straightbetlast;
   static inline std::vector<std::int32_t> StraightValuelast;
-  static inline std::vector<std::string> Splittbetlast;
+  static inline Shared::NullableTextList Splittbetlast;
   static inline std::vector<std::int32_t> SplitValuelast;
-  static inline std::vector<std::string> Streetbetlast;
+  static inline Shared::NullableTextList Streetbetlast;
   static inline std::vector<std::int32_t> StreetValuelast;
-  static inline std::vector<std::string> CornerBetlast;
+  static inline Shared::NullableTextList CornerBetlast;
   static inline std::vector<std::int32_t> CornerValuelast;
-  static inline std::vector<std::string> Linebetlast;
+  static inline Shared::NullableTextList Linebetlast;
   static inline std::vector<std::int32_t> LineValuelast;
   static inline std::int32_t dozen01betlast = 0;
   static inline std::int32_t dozen02betlast = 0;
@@ -143,7 +145,7 @@ struct Triplewithin {
 };
 
 struct Andarwithin {
-  static inline std::string deviceid;
+  static inline Shared::NullableText deviceid;
   static inline bool confirmed = false;
   static inline float winamount = 0.f;
   static inline std::int32_t A = 0;

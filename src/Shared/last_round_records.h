@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "Shared/NullableText.h"
+
 // Fun Target.
 struct PlayerData {
   std::vector<std::int32_t> funtarget_previous;  // 10 when written; never more on load
@@ -26,20 +28,20 @@ struct TriplefunData {
   std::vector<std::int32_t> doublebetdata;
   std::vector<std::int32_t> triplebetdata;
   std::vector<std::int32_t> triplevaldata;
-  std::string deviceid;
+  Shared::NullableText deviceid;
 };
 
 struct RouletteData {
   std::int32_t winvalue = 0;
   std::vector<std::int32_t> Straightstore;
   std::vector<std::int32_t> Straightvaluestore;
-  std::vector<std::string> Splitstore;
+  Shared::NullableTextList Splitstore;
   std::vector<std::int32_t> Splitvaluestore;
-  std::vector<std::string> Streetstore;
+  Shared::NullableTextList Streetstore;
   std::vector<std::int32_t> Streetvaluestore;
-  std::vector<std::string> Cornerstore;
+  Shared::NullableTextList Cornerstore;
   std::vector<std::int32_t> Cornervaluestore;
-  std::vector<std::string> Linestore;
+  Shared::NullableTextList Linestore;
   std::vector<std::int32_t> LineValuestore;
   std::int32_t dozen01betstore = 0;
   std::int32_t dozen02betstore = 0;
@@ -54,7 +56,7 @@ struct RouletteData {
   std::int32_t evenstore = 0;
   std::int32_t oddstore = 0;
   std::int32_t totalstore = 0;
-  std::string iddetails;
+  Shared::NullableText iddetails;
   std::int32_t addedinfile = 0;
   std::int32_t roundstore = 0;
 };
@@ -62,7 +64,7 @@ struct RouletteData {
 // Andar Bahar. The constructor takes the suits and the two sevens in another order than
 // the members; every value goes to the member of its own spot.
 struct Andarbets {
-  std::string devicedetails;
+  Shared::NullableText devicedetails;
   std::int32_t winamount = 0;
   std::int32_t A_binary = 0;
   std::int32_t twob_binary = 0;
@@ -90,7 +92,7 @@ struct Andarbets {
   std::int32_t bahar_binary = 0;
 
   Andarbets() = default;
-  Andarbets(std::string phone, std::int32_t winvalues, std::int32_t A, std::int32_t two,
+  Andarbets(Shared::NullableText phone, std::int32_t winvalues, std::int32_t A, std::int32_t two,
             std::int32_t three, std::int32_t four, std::int32_t five, std::int32_t six,
             std::int32_t seven, std::int32_t eight, std::int32_t nine, std::int32_t ten,
             std::int32_t jack, std::int32_t queen, std::int32_t king, std::int32_t dianmond,

@@ -29,7 +29,7 @@ void readfrombinary::funtarget(std::span<const std::int32_t> array, std::int32_t
 void readfrombinary::triplefun(std::int32_t value, std::span<const std::int32_t> single,
                                std::span<const std::int32_t> doubleb,
                                std::span<const std::int32_t> triplekey,
-                               std::span<const std::int32_t> triplevalue, std::string phone) {
+                               std::span<const std::int32_t> triplevalue, Shared::NullableText phone) {
   Triplelast::winamount = value;
   copy_into(Triplelast::singlebet, single);
   copy_into(Triplelast::doublebet, doubleb);
@@ -41,10 +41,10 @@ void readfrombinary::triplefun(std::int32_t value, std::span<const std::int32_t>
 
 void readfrombinary::roulettesave(
     std::int32_t value, const std::vector<std::int32_t>& stbet,
-    const std::vector<std::int32_t>& Stvalue, const std::vector<std::string>& Spbet,
-    const std::vector<std::int32_t>& Spvalue, const std::vector<std::string>& Strbet,
-    const std::vector<std::int32_t>& Strvalue, const std::vector<std::string>& Cbet,
-    const std::vector<std::int32_t>& CValue, const std::vector<std::string>& Lbet,
+    const std::vector<std::int32_t>& Stvalue, const Shared::NullableTextList& Spbet,
+    const std::vector<std::int32_t>& Spvalue, const Shared::NullableTextList& Strbet,
+    const std::vector<std::int32_t>& Strvalue, const Shared::NullableTextList& Cbet,
+    const std::vector<std::int32_t>& CValue, const Shared::NullableTextList& Lbet,
     const std::vector<std::int32_t>& Lvalue, std::int32_t dzn01, std::int32_t dzn02,
     std::int32_t dzn03, std::int32_t oneeighteen, std::int32_t nineteenthirtysix,
     std::int32_t clmn01, std::int32_t clmn02, std::int32_t clmn03, std::int32_t rd,
@@ -71,7 +71,7 @@ void readfrombinary::roulettesave(
   R::round = round;
 }
 
-void readfrombinary::andarsave(std::string phone, std::int32_t value, std::int32_t A,
+void readfrombinary::andarsave(Shared::NullableText phone, std::int32_t value, std::int32_t A,
                                std::int32_t two, std::int32_t three, std::int32_t four,
                                std::int32_t five, std::int32_t six, std::int32_t seven,
                                std::int32_t eight, std::int32_t nine, std::int32_t ten,

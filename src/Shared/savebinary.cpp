@@ -36,6 +36,12 @@ std::vector<std::int32_t> values_for(std::size_t keys, const std::vector<std::in
   return out;
 }
 
+// A text member as the record builder takes it: none writes the null record.
+std::optional<std::string_view> text(const Shared::NullableText& t) {
+  if (t.is_null()) return std::nullopt;
+  return t.str();
+}
+
 bool save(const std::filesystem::path& path, const nrbf::ObjectPtr& record) {
   nrbf::WriteResult w = nrbf::write(record);
   if (!w.ok()) {
@@ -85,13 +91,13 @@ std::optional<RouletteData> decode_roulette_record(std::string_view bytes, const
   d.winvalue = r->int32("winvalue");
   d.Straightstore = r->int32_list("Straightstore", n);
   d.Straightvaluestore = r->int32_list("Straightvaluestore", n);
-  d.Splitstore = r->string_list("Splitstore", n);
+  d.Splitstore = Shared::NullableTextList(r->string_list("Splitstore", n));
   d.Splitvaluestore = r->int32_list("Splitvaluestore", n);
-  d.Streetstore = r->string_list("Streetstore", n);
+  d.Streetstore = Shared::NullableTextList(r->string_list("Streetstore", n));
   d.Streetvaluestore = r->int32_list("Streetvaluestore", n);
-  d.Cornerstore = r->string_list("Cornerstore", n);
+  d.Cornerstore = Shared::NullableTextList(r->string_list("Cornerstore", n));
   d.Cornervaluestore = r->int32_list("Cornervaluestore", n);
-  d.Linestore = r->string_list("Linestore", n);
+  d.Linestore = Shared::NullableTextList(r->string_list("Linestore", n));
   d.LineValuestore = r->int32_list("LineValuestore", n);
   d.dozen01betstore = r->int32("dozen01betstore");
   d.dozen02betstore = r->int32("dozen02betstore");
@@ -106,7 +112,7 @@ std::optional<RouletteData> decode_roulette_record(std::string_view bytes, const
   d.evenstore = r->int32("evenstore");
   d.oddstore = r->int32("oddstore");
   d.totalstore = r->int32("totalstore");
-  d.iddetails = r->string("iddetails").value_or("");
+  d.iddetails = r->string("iddetails");
   d.addedinfile = r->int32("addedinfile");
   d.roundstore = r->int32("roundstore");
   if (!r->ok()) {
@@ -188,7 +194,7 @@ bool savebinary::savefunctiontriple() {
                     .int32_array("doublebetdata", Triplelast::doublebet)
                     .int32_list("triplebetdata", Triplelast::triplebet)
                     .int32_list("triplevaldata", values_for(Triplelast::triplebet.size(), Triplelast::tripleval))
-                    .string("deviceid", Triplelast::playerid)
+                    .string("deviceid", text(Triplelast::playerid))
                     .build();
   return save(*path, record);
 }
@@ -209,7 +215,7 @@ std::optional<TriplefunData> savebinary::LoadPlayertriple() {
   d.doublebetdata = r->int32_array("doublebetdata", Triplelast::doublebet.size());
   d.triplebetdata = r->int32_list("triplebetdata", max_list_entries);
   d.triplevaldata = r->int32_list("triplevaldata", max_list_entries);
-  d.deviceid = r->string("deviceid").value_or("");
+  d.deviceid = r->string("deviceid");
   std::string error = r->error();
   if (error.empty() && d.triplebetdata.size() != d.triplevaldata.size())
     error = "the three-digit numbers and their stakes differ in length";
@@ -243,13 +249,13 @@ std::string savebinary::encoderoulette() {
           .int32("winvalue", R::winnervalue)
           .int32_list("Straightstore", R::Straightbetlast)
           .int32_list("Straightvaluestore", values_for(R::Straightbetlast.size(), R::StraightValuelast))
-          .string_list("Splitstore", R::Splittbetlast)
+          .string_list("Splitstore", R::Splittbetlast.values())
           .int32_list("Splitvaluestore", values_for(R::Splittbetlast.size(), R::SplitValuelast))
-          .string_list("Streetstore", R::Streetbetlast)
+          .string_list("Streetstore", R::Streetbetlast.values())
           .int32_list("Streetvaluestore", values_for(R::Streetbetlast.size(), R::StreetValuelast))
-          .string_list("Cornerstore", R::CornerBetlast)
+          .string_list("Cornerstore", R::CornerBetlast.values())
           .int32_list("Cornervaluestore", values_for(R::CornerBetlast.size(), R::CornerValuelast))
-          .string_list("Linestore", R::Linebetlast)
+          .string_list("Linestore", R::Linebetlast.values())
           .int32_list("LineValuestore", values_for(R::Linebetlast.size(), R::LineValuelast))
           .int32("dozen01betstore", R::dozen01betlast)
           .int32("dozen02betstore", R::dozen02betlast)
@@ -264,7 +270,7 @@ std::string savebinary::encoderoulette() {
           .int32("evenstore", R::even)
           .int32("oddstore", R::odd)
           .int32("totalstore", R::totalbets)
-          .string("iddetails", R::deviceid)
+          .string("iddetails", text(R::deviceid))
           .int32("addedinfile", R::addedinfile)
           .int32("roundstore", R::round)
           .build();
@@ -311,7 +317,7 @@ bool savebinary::LoadPlayerroulette() {
 bool savebinary::savefunctionandar() {
   using L = AndarBaharlast;
   auto record = nrbf::ClassBuilder("Andarbets", std::string(library))
-                    .string("devicedetails", Andarwithin::deviceid)
+                    .string("devicedetails", text(Andarwithin::deviceid))
                     .int32("winamount", L::winamount)
                     .int32("A_binary", L::A)
                     .int32("twob_binary", L::twob)
@@ -349,7 +355,7 @@ std::optional<Andarbets> savebinary::LoadPlayerAndar() {
   if (!r) return std::nullopt;
   // Member by member by name: the file's order is not the constructor's.
   Andarbets d;
-  d.devicedetails = r->string("devicedetails").value_or("");
+  d.devicedetails = r->string("devicedetails");
   d.winamount = r->int32("winamount");
   d.A_binary = r->int32("A_binary");
   d.twob_binary = r->int32("twob_binary");

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -101,12 +102,16 @@ struct Spec {
   std::ostringstream text;
   explicit Spec(std::string_view cls) { text << cls << '\n'; }
   Spec& i(std::string_view m, std::int32_t v) { return line(m, "i", std::to_string(v)); }
-  Spec& s(std::string_view m, std::string_view v) { return line(m, "s", v); }
+  Spec& s(std::string_view m, const Shared::NullableText& v) {
+    if (!v.is_null()) return line(m, "s", v.str());
+    text << m << "\tn\n";
+    return *this;
+  }
   Spec& a(std::string_view m, const std::vector<std::int32_t>& v) { return line(m, "a", join(v)); }
   Spec& l(std::string_view m, const std::vector<std::int32_t>& v) { return line(m, "l", join(v)); }
-  Spec& t(std::string_view m, const std::vector<std::string>& v) {
+  Spec& t(std::string_view m, const Shared::NullableTextList& v) {
     line(m, "t", std::to_string(v.size()));
-    for (const auto& e : v) text << e << '\n';
+    for (const auto& e : v) text << (e.is_null() ? "n" : "s\t" + e.str()) << '\n';
     return *this;
   }
   Spec& line(std::string_view m, std::string_view kind, std::string_view v) {
@@ -222,6 +227,21 @@ std::vector<Case> cases() {
         R::Linebetlast = {"", "", "7_8_9_10_11_12"};
         R::LineValuelast = {1, 2, 3};
       }),
+      // A null key alone, and one that joins the unused capacity in a run of nulls; ""
+      // kept apart from null. Then null ids: the null record.
+      roulette("roulette_nulls", [] {
+        reset_holders();
+        const auto null = Shared::NullableText::null();
+        R::Splittbetlast = {null, "1_2", null};
+        R::SplitValuelast = {5, 6, 7};
+        R::Linebetlast = {"", null, "", "4_5_6_7_8_9", null};
+        R::LineValuelast = {1, 2, 3, 4, 5};
+        R::deviceid = login;
+      }),
+      roulette("roulette_null_id", [] {
+        reset_holders();
+        R::deviceid = Shared::NullableText::null();
+      }),
       triple("triple_full", [] {
         reset_holders();
         Triplelast::winamount = 90;
@@ -244,6 +264,14 @@ std::vector<Case> cases() {
         AndarBaharlast::bahar = 40;
       }),
       andar("andar_no_id", [] { reset_holders(); }),
+      triple("triple_null_id", [] {
+        reset_holders();
+        Triplelast::playerid = Shared::NullableText::null();
+      }),
+      andar("andar_null_id", [] {
+        reset_holders();
+        Andarwithin::deviceid = Shared::NullableText::null();
+      }),
       Case{"funtarget", [] {
              reset_holders();
              Funtargetlast::funtargetvalue[3] = 5;
@@ -320,6 +348,50 @@ TEST_F(SaveFilesAgainstMono, StandardReaderReadsBackWhatTheClientWrites) {
     const auto read = engine::read_file(dir / (name + ".out"));
     ASSERT_TRUE(read) << name << ": " << engine::read_file(dir / (name + ".err")).value_or("no output");
     EXPECT_EQ(*read, engine::read_file(work_.path() / "standard" / (name + ".txt")).value_or("")) << name;
+  }
+}
+
+// A standard file with null and "" texts, read by the client into the holders and written
+// again, keeps every byte. A case's `keep` does what the game does between the two: stores
+// what the load leaves to it.
+TEST_F(SaveFilesAgainstMono, StandardFilesReadAndWrittenAgainKeepTheirBytes) {
+  const struct {
+    std::string case_name;  // of cases()
+    std::function<bool()> load;
+    std::function<void()> keep;
+  } round_trips[] = {
+      // The roulette restores only its own login's round and leaves the id to the game.
+      {"roulette_nulls", [] { return savebinary::LoadPlayerroulette(); }, [] { Roulettelast::deviceid = login; }},
+      {"triple_null_id", [] { return savebinary::LoadPlayertriple().has_value(); }, [] {}},
+      {"triple_empty", [] { return savebinary::LoadPlayertriple().has_value(); }, [] {}},
+      // The file is written with the in-memory holder's id.
+      {"andar_null_id", [] { return savebinary::LoadPlayerAndar().has_value(); },
+       [] { Andarwithin::deviceid = AndarBaharlast::deviceid; }},
+      {"andar_no_id", [] { return savebinary::LoadPlayerAndar().has_value(); },
+       [] { Andarwithin::deviceid = AndarBaharlast::deviceid; }},
+  };
+  const fs::path dir = work_.path() / "standard";
+  const auto all = cases();
+  auto find = [&](const std::string& name) -> const Case& {
+    return *std::find_if(all.begin(), all.end(), [&](const Case& c) { return c.name == name; });
+  };
+  for (const auto& t : round_trips) {
+    find(t.case_name).fill();
+    ASSERT_TRUE(engine::write_file_atomic(dir / (t.case_name + ".txt"), find(t.case_name).spec()));
+  }
+  ASSERT_TRUE(MonoProbe::get().run("write", dir)) << engine::read_file(dir / "probe.log").value_or("");
+  for (const auto& t : round_trips) {
+    SCOPED_TRACE(t.case_name);
+    const Case& c = find(t.case_name);
+    const std::string standard = engine::read_file(dir / (t.case_name + ".bin")).value_or("");
+    ASSERT_FALSE(standard.empty());
+    reset_holders();
+    ASSERT_TRUE(engine::write_file_atomic(c.file(), standard));
+    ASSERT_TRUE(t.load());
+    t.keep();
+    ASSERT_TRUE(c.save());
+    const std::string again = engine::read_file(c.file()).value_or("");
+    EXPECT_TRUE(again == standard) << first_difference(again, standard);
   }
 }
 

@@ -4,6 +4,8 @@
 #include <signal.h>
 #include <sys/resource.h>
 
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -235,7 +237,7 @@ TEST_F(LastRoundFiles, RouletteRestoresItsOwnRoundAndAppendsOnEachLoad) {
   using R = Roulettelast;
   EXPECT_EQ(R::winnervalue, 500);
   EXPECT_EQ(R::Straightbetlast, std::vector<std::int32_t>{37});
-  EXPECT_EQ(R::Splittbetlast, std::vector<std::string>{"1_2"});
+  EXPECT_EQ(R::Splittbetlast, Shared::NullableTextList{"1_2"});
   EXPECT_EQ(R::CornerValuelast, std::vector<std::int32_t>{40});
   EXPECT_TRUE(R::Streetbetlast.empty());
   EXPECT_EQ(R::odd, 12);
@@ -314,6 +316,122 @@ TEST_F(LastRoundFiles, AndarBaharFileBytesMapEverySpotByName) {
   EXPECT_EQ(back->sevenb_binary, 7);
   EXPECT_EQ(back->seven_binary, 21);
   EXPECT_EQ(back->heartb_binary, 17);
+}
+
+// ---- null and empty texts
+
+// A file's null text and its "" stay what they are through the holders: read, handed on as
+// a game hands it on, and written again, the file keeps its bytes.
+TEST_F(LastRoundFiles, NullAndEmptyTextsKeepTheirBytesThroughTheHolders) {
+  using Shared::NullableText;
+  const std::string lib(savebinary::library);
+  const std::vector<std::int32_t> ten(10, 0), hundred(100, 0), none, two{5, 6}, three{1, 2, 3};
+  const std::vector<std::optional<std::string>> split{std::nullopt, "1_2"},
+      line{"", std::nullopt, "4_5_6_7_8_9"}, no_keys;
+  auto triple = [&](std::optional<std::string_view> id) {
+    return nrbf::ClassBuilder("TriplefunData", lib)
+        .int32("winamount", 0)
+        .int32_array("singlebetdata", ten)
+        .int32_array("doublebetdata", hundred)
+        .int32_list("triplebetdata", none)
+        .int32_list("triplevaldata", none)
+        .string("deviceid", id)
+        .build();
+  };
+  auto andar = [&](std::optional<std::string_view> id) {
+    nrbf::ClassBuilder b("Andarbets", lib);
+    b.string("devicedetails", id).int32("winamount", 0);
+    for (const char* spot : {"A", "twob", "threeb", "fourb", "fiveb", "sixb", "sevenb", "eightb", "nineb", "tenb",
+                             "jb", "qb", "kb", "heartb", "diamondb", "spadeb", "cloverb", "redb", "blackb",
+                             "atosix", "seven", "eighttok", "andar", "bahar"})
+      b.int32(std::string(spot) + "_binary", 0);
+    return b.build();
+  };
+  // The load leaves the id, the total and the count to the game, which stores them anew.
+  auto roulette = [&] {
+    nrbf::ClassBuilder b("RouletteData", lib);
+    b.int32("winvalue", 7).int32_list("Straightstore", none).int32_list("Straightvaluestore", none);
+    b.string_list("Splitstore", split).int32_list("Splitvaluestore", two);
+    b.string_list("Streetstore", no_keys).int32_list("Streetvaluestore", none);
+    b.string_list("Cornerstore", no_keys).int32_list("Cornervaluestore", none);
+    b.string_list("Linestore", line).int32_list("LineValuestore", three);
+    for (const char* m : {"dozen01betstore", "dozen02betstore", "dozen03betstore", "onetoeighteenstore",
+                          "nineteentothirtysixstore", "column01store", "column02store", "column03store",
+                          "redstore", "blackstore", "evenstore", "oddstore", "totalstore"})
+      b.int32(m, 0);
+    return b.string("iddetails", login).int32("addedinfile", 0).int32("roundstore", 3).build();
+  };
+  const fs::path triple_file = tmp_ / "0123456789Triplefun.nms";
+  const struct {
+    std::string name;
+    fs::path file;
+    nrbf::ObjectPtr record;
+    std::function<bool()> load;
+    std::function<bool()> held;  // the holder has the file's text
+    std::function<bool()> save;
+  } cases[] = {
+      {"triple, null id", triple_file, triple(std::nullopt), [] { return savebinary::LoadPlayertriple().has_value(); },
+       [] { return Triplelast::playerid.is_null(); }, [] { return savebinary::savefunctiontriple(); }},
+      {"triple, empty id", triple_file, triple(""), [] { return savebinary::LoadPlayertriple().has_value(); },
+       [] { return Triplelast::playerid == NullableText("") && !Triplelast::playerid.is_null(); },
+       [] { return savebinary::savefunctiontriple(); }},
+      {"andar, null id", tmp_ / "andar.nms", andar(std::nullopt),
+       [] { return savebinary::LoadPlayerAndar().has_value(); },
+       [] {
+         Andarwithin::deviceid = AndarBaharlast::deviceid;  // the id the file is written with
+         return AndarBaharlast::deviceid.is_null();
+       },
+       [] { return savebinary::savefunctionandar(); }},
+      {"andar, empty id", tmp_ / "andar.nms", andar(""), [] { return savebinary::LoadPlayerAndar().has_value(); },
+       [] {
+         Andarwithin::deviceid = AndarBaharlast::deviceid;
+         return AndarBaharlast::deviceid == NullableText("");
+       },
+       [] { return savebinary::savefunctionandar(); }},
+      {"roulette, null and empty keys", tmp_ / "roulette.nms", roulette(),
+       [] { return savebinary::LoadPlayerroulette(); },
+       [] {
+         Roulettelast::deviceid = login;
+         return Roulettelast::Splittbetlast == Shared::NullableTextList{NullableText::null(), "1_2"} &&
+                Roulettelast::Linebetlast ==
+                    Shared::NullableTextList{"", NullableText::null(), "4_5_6_7_8_9"};
+       },
+       [] { return savebinary::savefunctionroulette(); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    reset_holders();
+    const nrbf::WriteResult original = nrbf::write(c.record);
+    ASSERT_TRUE(original.ok()) << original.error;
+    ASSERT_TRUE(engine::write_file_atomic(c.file, original.bytes));
+    ASSERT_TRUE(c.load());
+    EXPECT_TRUE(c.held());
+    ASSERT_TRUE(c.save());
+    EXPECT_TRUE(file_bytes(c.file) == original.bytes) << "the file changed on its way through the holders";
+  }
+}
+
+// A null equals only a null; a game's std::string assigns and compares as before.
+TEST(NullableText, NullIsApartFromEveryText) {
+  using Shared::NullableText;
+  const NullableText null = NullableText::null();
+  EXPECT_NE(null, NullableText(""));
+  EXPECT_NE(null, std::string());
+  EXPECT_EQ(null, NullableText::null());
+  EXPECT_EQ(null.str(), "");
+  NullableText t = null;
+  t = std::string("0123456789");
+  EXPECT_FALSE(t.is_null());
+  EXPECT_EQ(t, std::string("0123456789"));
+  t = null;
+  t.clear();
+  EXPECT_FALSE(t.is_null()) << "a cleared text is the holders' starting \"\"";
+  EXPECT_FALSE(NullableText().is_null());
+  const std::vector<std::string> keys{"1_2", ""};
+  Shared::NullableTextList list{NullableText::null()};
+  list = keys;
+  EXPECT_EQ(list, (Shared::NullableTextList{"1_2", ""}));
+  EXPECT_FALSE(list[1].is_null());
 }
 
 // ---- identity checks

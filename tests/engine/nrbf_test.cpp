@@ -101,7 +101,7 @@ TEST(Nrbf, ReaderGivesBackEveryMember) {
   EXPECT_EQ(c.int32_list("l", 10), std::vector<std::int32_t>{5});
   EXPECT_EQ(c.string("n"), std::nullopt);
   EXPECT_EQ(c.int32_array("arr", 2), (std::vector<std::int32_t>{1, 2}));
-  EXPECT_EQ(c.string_list("sl", 10), std::vector<std::string>{"x"});
+  EXPECT_EQ(c.string_list("sl", 10), std::vector<std::optional<std::string>>{"x"});
   EXPECT_TRUE(c.ok()) << c.error();
   EXPECT_EQ(r.root->class_object()->meta->library, "L");
 }
@@ -170,6 +170,26 @@ TEST(Nrbf, WriterNumbersRepeatedObjectsAsTheBinaryFormatter) {
   EXPECT_EQ(c.string("e"), "");
   EXPECT_EQ(c.int32_list("f", 4), four);
   EXPECT_TRUE(c.int32_list("c", 4).empty());
+  EXPECT_TRUE(c.ok()) << c.error();
+}
+
+// A null entry of a string list stays null and "" stays "", both ways; a null next to the
+// unused capacity joins its run of nulls.
+TEST(Nrbf, StringListEntriesKeepNullApartFromEmpty) {
+  const std::vector<std::optional<std::string>> entries{"a", std::nullopt, "", std::nullopt, std::nullopt};
+  const nrbf::WriteResult w = nrbf::write(nrbf::ClassBuilder("C", "L").string_list("sl", entries).build());
+  ASSERT_TRUE(w.ok()) << w.error;
+  EXPECT_EQ(w.bytes, header + hex("0c 02000000") + lps("L") + hex("05 01000000") + lps("C") +
+                         hex("01000000") + lps("sl") + hex("03") + lps(nrbf::string_list_class) +
+                         hex("02000000 09 03000000") +
+                         list_header(3, nrbf::string_list_class, "06 00 00 08 08") +
+                         hex("09 04000000 05000000 05000000") + hex("11 04000000 08000000") +
+                         hex("06 05000000") + lps("a") + hex("0a") + hex("06 06000000") + lps("") +
+                         hex("0d 05") + hex("0b"));
+  const nrbf::ReadResult r = nrbf::read(w.bytes);
+  ASSERT_TRUE(r.ok()) << r.error;
+  nrbf::ClassReader c(r.root, "C");
+  EXPECT_EQ(c.string_list("sl", 10), entries);
   EXPECT_TRUE(c.ok()) << c.error();
 }
 

@@ -4,7 +4,8 @@
 //                         DIR/NAME.err with the formatter's message
 // Text form: the class name, then one member per line, "name<TAB>kind<TAB>value":
 //   i int | s text | n null text | a int[] | l List<int> (values split by blanks)
-//   t List<string>: value is the entry count, one entry per following line
+//   t List<string>: value is the entry count, then one entry per line: "s<TAB>text" or
+//     "n" for a null entry
 using System;
 using System.Collections.Generic;
 using System.IO;
@@ -67,7 +68,10 @@ static class Probe {
         case "t": {
           var list = new List<string>();
           int n = int.Parse(v);
-          for (int k = 0; k < n; ++k) list.Add(Text(lines[++i]));
+          for (int k = 0; k < n; ++k) {
+            string e = lines[++i];
+            list.Add(e == "n" ? null : Text(e.Substring(2)));
+          }
           f.SetValue(o, list);
           break;
         }
@@ -88,7 +92,7 @@ static class Probe {
       else if (t == typeof(List<string>)) {
         var list = (List<string>) v;
         sb.Append(f.Name + "\tt\t" + list.Count + "\n");
-        foreach (string s in list) sb.Append(s + "\n");
+        foreach (string s in list) sb.Append(s == null ? "n\n" : "s\t" + s + "\n");
       }
     }
     return sb.ToString();
