@@ -1,0 +1,141 @@
+// A stake's life at the table against the test server: a take after the 10-s mark, a bet
+// message that gets no answer, a return whose confirmed bets exceed the balance left, and
+// the two logouts of the table. The shown balance must end where the server's is.
+#include "Lobby/VudorEvadora/Scripts/UserDetail.h"
+#include "tests/AndarBahar/table_fixture.h"
+
+namespace andar_test {
+namespace {
+
+class StakesTest : public TableTest {
+ protected:
+  // 100 on A, accepted, and a result that pays it: a win waits to be taken.
+  void win_waits() {
+    start_round();
+    bet_accepted();
+    control("fix", {{"win_andhar_bahar", 0}, {"Andar_Card_List", {5, 0}}, {"Bahar_Card_List", {6}}, {"winNo", 13}});
+    control("timeup");
+    control("result");
+    ASSERT_TRUE(run_until([&] { return text("WinAmountText") != "0" && !results()->spinnow(); },
+                          std::chrono::seconds(15)));
+  }
+  std::string shown() { return text("BalanceText"); }
+  std::string server() { return engine::format_number(static_cast<float>(server_balance())); }
+};
+
+// A take after the round's 10-s mark must not open the board again: a chip placed then
+// would never be sent, and nothing would give it back.
+TEST_F(StakesTest, TakeAfterTheTenSecondMarkKeepsTheBoardClosed) {
+  open_table(40);
+  win_waits();
+  start_round();
+  run_countdown_to(8);  // the automatic send passed, held back by the win
+  tap("TakeBtn");
+  ASSERT_TRUE(run_until([&] { return text("WinAmountText") == "0"; }));
+  frames(10);
+  tap("Left_100");
+  tap("Spot_K");
+  EXPECT_EQ(text("Text_K_bet"), "");
+  ASSERT_TRUE(run_until([&] { return shown() == server(); })) << shown() << " vs " << server();
+  // Nothing was sent after the take, and the next round opens the board as usual.
+  const int sends = sent_count("OnBetsPlaced");
+  control("timeup");
+  control("result");
+  start_round();
+  tap("Spot_Q");
+  EXPECT_EQ(text("Text_Q_bet"), "100");
+  EXPECT_EQ(sent_count("OnBetsPlaced"), sends);
+}
+
+// The automatic send at 0:10 gets no answer: its stakes come back when the time-out ends,
+// even after the ring cleared the round, and the next round's chips stay where they are.
+TEST_F(StakesTest, UnansweredAutomaticSendGivesBackWithoutWipingTheNextRound) {
+  Shared::AppSettings::Get().http_timeout = std::chrono::milliseconds(12000);
+  open_table(40);
+  start_round();
+  tap("Left_100");
+  tap("Spot_A");
+  control("refuse", {{"replies", {{{"silent", true}}}}});
+  run_countdown_to(9);
+  ASSERT_TRUE(server_got("OnBetsPlaced"));
+  EXPECT_EQ(shown(), "4900");
+  control("fix", {{"win_andhar_bahar", 1}, {"Andar_Card_List", {1}}, {"Bahar_Card_List", {14}}, {"winNo", 27}});
+  control("timeup");
+  control("result");
+  ASSERT_TRUE(run_until([&] { return results()->dealt().size() == 1 && !results()->dealing(); }));
+  start_round();
+  tap("Spot_K");
+  EXPECT_EQ(text("Text_K_bet"), "100");
+  // The time-out: the unanswered 100 back, the new round's 100 still placed.
+  ASSERT_TRUE(run_until([&] { return log_.contains("no reply"); }, std::chrono::seconds(20)));
+  frames(5);
+  EXPECT_EQ(text("Text_K_bet"), "100");
+  EXPECT_EQ(server_balance(), 5000);
+  ASSERT_TRUE(run_until([&] { return shown() == "4900"; })) << shown();
+}
+
+// Back in the same round with confirmed bets larger than the balance left: they are the
+// server's already and come back as confirmed, nothing debited again.
+TEST_F(StakesTest, SameRoundReturnRestoresBetsLargerThanTheBalanceLeft) {
+  open_table(40, 7);
+  tap("Right_1000");
+  for (int i = 0; i < 3; ++i) tap("Spot_A");
+  tap("BetOkBtn");
+  ASSERT_TRUE(run_until([&] { return text("WinText") == "Bet Placed Successfully"; }));
+  EXPECT_EQ(shown(), "2000");
+  tap("BackBtn");
+  ASSERT_TRUE(run_until([&] { return scene() == "MainScene"; }));
+  open_table(40, 7);
+  EXPECT_EQ(text("Text_A_bet"), "3000");
+  EXPECT_NE(text("WinText"), "Insufficent balance");
+  EXPECT_EQ(shown(), "2000");
+  EXPECT_EQ(server_balance(), 2000);
+}
+
+// The throw-out and the idle logout leave through the one logout path: the stored login
+// and the user it named go together.
+TEST_F(StakesTest, LogoutsForgetTheUser) {
+  const struct {
+    const char* what;
+    std::function<void()> logout;
+  } cases[] = {
+      {"thrown out", [this] { timer()->throwout(); }},
+      {"idle for two rounds",
+       [this] {
+         ui()->lastActiveRound = 1;
+         ui()->CheckRoundInactivity();
+         ui()->CheckRoundInactivity();
+       }},
+  };
+  for (const auto& c : cases) {
+    if (&c != &cases[0]) fresh();
+    open_table(40);
+    UserDetail::Name = "Player One";
+    UserDetail::UserId = 42;
+    c.logout();
+    ASSERT_TRUE(run_until([&] { return scene() == "Login"; })) << c.what;
+    EXPECT_EQ(prefs().get_string("email"), "") << c.what;
+    EXPECT_EQ(UserDetail::Name, "") << c.what;
+    EXPECT_EQ(UserDetail::UserId, 0) << c.what;
+  }
+}
+
+// Every record the table sends keeps its declared field order on the wire.
+TEST_F(StakesTest, BetMessageKeysInDeclaredOrder) {
+  open_table(40);
+  start_round();
+  bet_accepted();
+  const auto keys = state()["bets"][0]["keys"];
+  const std::vector<std::string> expected = {
+      "playerId",          "Card_A_amount",      "Card_2_amount",      "Card_3_amount",     "Card_4_amount",
+      "Card_5_amount",     "Card_6_amount",      "Card_7_amount",      "Card_8_amount",     "Card_9_amount",
+      "Card_10_amount",    "Card_J_amount",      "Card_Q_amount",      "Card_K_amount",     "Card_Heart_amount",
+      "Card_Diamond_amount", "Card_Spade_amount", "Card_Club_amount",  "Card_Red_amount",   "Card_Black_amount",
+      "Card_A_6_amount",   "Card_seven_amount",  "Card_8_K_amount",    "Card_Andhar_amount", "Card_Bahar_amount"};
+  EXPECT_EQ(keys.get<std::vector<std::string>>(), expected);
+  EXPECT_EQ(state()["joins"][0].get<std::vector<std::string>>(),
+            (std::vector<std::string>{"playerId", "profilePic", "balance", "gameId"}));
+}
+
+}  // namespace
+}  // namespace andar_test
