@@ -120,6 +120,77 @@ TEST_F(StakesTest, LogoutsForgetTheUser) {
   }
 }
 
+// A server that books the win into the balance at the result: whether a figure reported
+// before the take holds the win or not, the take ends on the server's balance.
+TEST_F(StakesTest, WinBookedAtTheResult) {
+  const struct {
+    const char* what;
+    bool bet_before_take;  // a bet reply between the result and the take reports the booked win
+  } cases[] = {{"taken at once", false}, {"a bet reply in between", true}};
+  for (const auto& c : cases) {
+    if (&c != &cases[0]) fresh();
+    // The held win reply must outlast the deal, not the request time-out.
+    Shared::AppSettings::Get().http_timeout = std::chrono::milliseconds(20000);
+    open_table(40);
+    control("config", {{"bookAtResult", true}, {"holdWin", c.bet_before_take}});
+    start_round();
+    bet_accepted();
+    control("fix", {{"win_andhar_bahar", 0}, {"Andar_Card_List", {5, 0}}, {"Bahar_Card_List", {6}}, {"winNo", 13}});
+    control("timeup");
+    control("result");
+    if (c.bet_before_take) {
+      // The win is announced only later: the round ends as one without a win meanwhile.
+      ASSERT_TRUE(run_until([&] { return results()->dealt().size() == 3 && !results()->dealing(); })) << c.what;
+      start_round();
+      bet_accepted();
+      control("release");
+    }
+    ASSERT_TRUE(run_until([&] { return !results()->spinnow(); }, std::chrono::seconds(15))) << c.what;
+    tap("TakeBtn");
+    ASSERT_TRUE(run_until([&] { return results()->spinnow() && state()["deletes"].size() == 1; })) << c.what;
+    ASSERT_TRUE(run_until([&] { return shown() == server(); })) << c.what << ": " << shown() << " vs " << server();
+  }
+}
+
+// A server that refuses bets between rounds: its time-up came before the table's 0:10
+// send, so the 400 gives the stake back and the table ends on the server's balance.
+TEST_F(StakesTest, RefusedBetweenRounds) {
+  open_table(40);
+  control("config", {{"refuseBetween", true}});
+  start_round();
+  tap("Right_500");
+  tap("Spot_Bahar");
+  EXPECT_EQ(shown(), "4500");
+  control("timeup");
+  run_countdown_to(9);
+  ASSERT_TRUE(run_until([&] { return state()["replies"].size() == 1; }));
+  EXPECT_EQ(state()["replies"][0]["status"], 400);
+  ASSERT_TRUE(run_until([&] { return shown() == "5000"; })) << shown();
+  EXPECT_EQ(text("Text_Bahar_bet"), "");
+  EXPECT_EQ(server_balance(), 5000);
+  tap("Spot_Andar");  // the round is over for bets
+  EXPECT_EQ(text("Text_Andar_bet"), "");
+}
+
+// A server that holds the reply past the table's time-out and still takes the bet: the
+// table gives the stake back, asks for the balance, and the late reply changes nothing.
+TEST_F(StakesTest, ReplyHeldPastTheTimeOut) {
+  open_table(40);
+  control("config", {{"holdBets", true}});
+  start_round();
+  tap("Left_100");
+  tap("Spot_A");
+  tap("BetOkBtn");
+  ASSERT_TRUE(server_got("OnBetsPlaced"));
+  EXPECT_EQ(server_balance(), 4900);
+  ASSERT_TRUE(run_until([&] { return log_.contains("no reply within the request time-out"); }));
+  ASSERT_TRUE(run_until([&] { return shown() == "4900"; })) << shown();
+  control("releasebets");
+  frames(30);
+  EXPECT_EQ(shown(), "4900");
+  EXPECT_EQ(server_balance(), 4900);
+}
+
 // Every record the table sends keeps its declared field order on the wire.
 TEST_F(StakesTest, BetMessageKeysInDeclaredOrder) {
   open_table(40);
