@@ -120,6 +120,37 @@ TEST_F(StakesTest, LogoutsForgetTheUser) {
   }
 }
 
+// Leaving with a chip placed and never sent: it goes back before "points" is kept, so the
+// next table does not start short of it.
+TEST_F(StakesTest, LeavingGivesBackWhatWasNeverSent) {
+  const struct {
+    const char* what;
+    bool pause;
+  } cases[] = {{"pause and resume", true}, {"back and return", false}};
+  for (const auto& c : cases) {
+    if (&c != &cases[0]) fresh();
+    open_table(40);
+    start_round();
+    tap("Right_500");
+    tap("Spot_Diamond");
+    EXPECT_EQ(shown(), "4500") << c.what;
+    if (c.pause) {
+      type("pause");
+      frame();
+      type("resume");
+      ASSERT_TRUE(server_got("RegisterPlayer", 2)) << c.what;
+      ASSERT_TRUE(run_until([&] { return room() && room()->on_current && !results()->started; })) << c.what;
+    } else {
+      tap("BackBtn");
+      ASSERT_TRUE(run_until([&] { return scene() == "MainScene"; })) << c.what;
+      open_table(40);
+    }
+    EXPECT_EQ(text("Text_Diamond_bet"), "") << c.what;
+    EXPECT_EQ(shown(), "5000") << c.what;
+    EXPECT_EQ(server_balance(), 5000) << c.what;
+  }
+}
+
 // A server that books the win into the balance at the result: whether a figure reported
 // before the take holds the win or not, the take ends on the server's balance.
 TEST_F(StakesTest, WinBookedAtTheResult) {

@@ -137,6 +137,7 @@ void AndarBahar_UiHandler::OnApplicationPause(bool paused) {
   }
   isPause = false;
   engine::log_info("Focus False:" + std::string(isPause ? "True" : "False"));
+  LeaveTable();
   prefs().set_int("areload", 1);
   if (auto* room = ServerStuff::AndarBahar_ServerResponse::Instance.get()) room->LeaveRoom();
 }
@@ -553,10 +554,17 @@ double AndarBahar_UiHandler::WinLineValue() const {
 // ---------------------------------------------------------------------------------------
 // Leaving and idling
 
+void AndarBahar_UiHandler::LeaveTable() {
+  stakes_.CloseRound();
+  ShowStakes();
+  ShowBalance();
+}
+
 void AndarBahar_UiHandler::BackButton() {
   store();
   if (stakes_.Confirmed() || WinLineValue() > 0) storewithin();
   if (Total_Bets() == 0 || !stakes_.Confirmed()) Andarwithin::confirmed = false;
+  LeaveTable();
   Andarwithin::deviceid = stored_email();
   savebinary::savefunctionandar();
   prefs().set_string("andarpaused", "false");

@@ -117,6 +117,8 @@ class AndarBahar_UiHandler : public engine::Component {
   static inline int withinRound = -1;
 
   // Leaving and idling.
+  // The table goes: stakes never sent go back, and "points" keeps the balance that is left.
+  void LeaveTable();
   void BackButton();
   void CheckRoundInactivity();
 
