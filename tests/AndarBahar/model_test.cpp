@@ -42,6 +42,11 @@ class ModelTest : public TableTest {
     return t.rfind("0:", 0) == 0 ? std::atoi(t.c_str() + 2) : -1;
   }
   bool win_waits() { return results() && !results()->spinnow(); }
+  // The clock threw the player out (idle rounds): the leave runs its course to the login.
+  bool thrown_out() {
+    if (room() && room()->leaving()) run_until([&] { return scene() != "AndarBahar 1"; });
+    return scene() == "Login";
+  }
 
   // The table (again) in the room's current round, as a visit from the lobby opens it.
   void reopen() {
@@ -150,6 +155,8 @@ class ModelTest : public TableTest {
   void check_round_end(int round) {
     control("releasebets");
     control("config", {{"holdBets", false}});
+    frames(3);
+    if (thrown_out()) relogin();
     ASSERT_TRUE(run_until([&] { return ui() && !ui()->roundStakes().Sending(); })) << "a bet still in flight";
     const auto expected = [&] {
       const auto s = state();
@@ -157,14 +164,18 @@ class ModelTest : public TableTest {
       if (book_ && s["wins"].contains(kDemo)) booked = s["wins"][kDemo].get<double>();
       return server_balance() - booked;
     };
-    const bool same = run_until([&] { return std::abs(ui()->balance() - expected()) < 0.01; });
-    ASSERT_TRUE(same) << "round " << round << ": shown " << ui()->balance() << ", server " << expected();
+    const bool same = run_until([&] { return ui() && std::abs(ui()->balance() - expected()) < 0.01; });
+    ASSERT_TRUE(same && ui()) << "round " << round << ": shown " << (ui() ? ui()->balance() : -1) << ", server "
+                              << expected();
     EXPECT_FALSE(ui()->roundStakes().HasPlaced()) << "round " << round << ": a stake never sent nor given back";
   }
 
   void play_round(int round) {
     choose_reply();
-    start_round();
+    // The round opens, unless the idle logout takes the player to the login first.
+    const int before = timer() ? timer()->andarround : 0;
+    control("start");
+    ASSERT_TRUE(run_until([&] { return scene() == "Login" || (timer() && timer()->andarround == before + 1); }));
     if (scene() == "Login") return relogin();
     // Betting, until the countdown nears its 10-s mark.
     const int actions = pick(2, 9);
@@ -191,14 +202,21 @@ class ModelTest : public TableTest {
       step("late tap A");
       tap("Spot_A");
     }
+    if (thrown_out()) return relogin();
     fix_result();
     control("timeup");
     control("result");
-    const bool dealt = run_until([&] { return win_waits() || (results() && !results()->dealing()); },
+    // The result arrives (a waiting win keeps it off the table), then the deal and its ring end.
+    ASSERT_TRUE(run_until([&] { return win_waits() || (results() && results()->dealing()) || thrown_out(); }))
+        << "no result";
+    if (thrown_out()) return relogin();
+    const bool dealt = run_until([&] { return win_waits() || (results() && !results()->dealing()) || thrown_out(); },
                                  std::chrono::seconds(15));
+    if (thrown_out()) return relogin();
     ASSERT_TRUE(dealt) << "the deal never ended: " << (results() ? results()->dealt().size() : 0) << " cards, win line "
                        << text("WinAmountText") << ", scene " << scene();
     advance(0.5);
+    if (thrown_out()) return relogin();
     if (win_waits() && chance(0.6)) {
       step("take");
       tap("TakeBtn");
@@ -214,6 +232,7 @@ class ModelTest : public TableTest {
   void run_seed(unsigned seed, int rounds) {
     rng_.seed(seed);
     steps_.str("");
+    engine::log_info("model seed " + std::to_string(seed));
     book_ = chance(0.4);
     const bool between = chance(0.5);
     control("config", {{"bookAtResult", book_}, {"refuseBetween", between}});
