@@ -55,11 +55,19 @@ class ModelTest : public TableTest {
     ASSERT_TRUE(run_until([&] { return room() && room()->on_current && results() && !results()->started; }))
         << "no join";
   }
-  // A new login after a logout, with the server's balance as the login stores it.
+  // A new login after a logout. It stores the balance less a booked win still to be taken:
+  // a figure that holds the win would show it twice until the take asks the server again.
   void relogin() {
     step("relogin");
-    login_prefs(static_cast<float>(server_balance()));
+    login_prefs(static_cast<float>(expected_balance()));
     reopen();
+  }
+  // The server's balance less a win it booked at the result that is still to be taken.
+  double expected_balance() {
+    const auto s = state();
+    double booked = 0;
+    if (book_ && s["wins"].contains(kDemo)) booked = s["wins"][kDemo].get<double>();
+    return server_balance() - booked;
   }
   void after_reload(std::size_t joins) {
     ASSERT_TRUE(run_until([&] { return state()["joins"].size() > joins || scene() == "Login"; })) << "no rejoin";
@@ -158,12 +166,7 @@ class ModelTest : public TableTest {
     frames(3);
     if (thrown_out()) relogin();
     ASSERT_TRUE(run_until([&] { return ui() && !ui()->roundStakes().Sending(); })) << "a bet still in flight";
-    const auto expected = [&] {
-      const auto s = state();
-      double booked = 0;
-      if (book_ && s["wins"].contains(kDemo)) booked = s["wins"][kDemo].get<double>();
-      return server_balance() - booked;
-    };
+    const auto expected = [&] { return expected_balance(); };
     const bool same = run_until([&] { return ui() && std::abs(ui()->balance() - expected()) < 0.01; });
     ASSERT_TRUE(same && ui()) << "round " << round << ": shown " << (ui() ? ui()->balance() : -1) << ", server "
                               << expected();
