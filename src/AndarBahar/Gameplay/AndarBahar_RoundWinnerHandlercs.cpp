@@ -90,12 +90,11 @@ void AndarBahar_RoundWinnerHandlercs::ShowStrip(const std::vector<int>& wins) {
 }
 
 void AndarBahar_RoundWinnerHandlercs::OnWin(const std::string& payload) {
-  auto* ui = AUI.get();
-  // The result ends the round's stakes even when a waiting win keeps it off the table.
-  if (ui && Utility::Fuction::GetObjectOfType<Winning>(payload)) ui->SettleRound();
-  if (!spinnow()) return;
   auto result = Utility::Fuction::GetObjectOfType<Winning>(payload);
   if (!result) return;
+  // The result ends the round's stakes even when a waiting win keeps it off the table.
+  if (auto* ui = AUI.get()) ui->SettleRound();
+  if (!spinnow()) return;
   const auto& list = result->win_andhar_bahar != 0 ? result->Bahar_Card_List : result->Andar_Card_List;
   if (list.empty()) {
     engine::log_error("OnWinNo: the winning side's list is empty; the result is not shown");
