@@ -60,6 +60,36 @@ TEST_F(OfflineTable, RepeatOnlyOntoAnOpenBoard) {
   }
 }
 
+// Bets restored from the server's copy are the server's: cancel and repeat leave them and
+// the balance alone, whatever they add up to against the balance left.
+TEST_F(OfflineTable, RestoredBetsSurviveCancelAndRepeat) {
+  const struct {
+    const char* what;
+    std::function<void()> act;
+  } cases[] = {
+      {"cancel", [this] { ui()->CancelBet(); }},
+      {"repeat", [this] { ui()->repeatbtn(); }},
+  };
+  for (const auto& c : cases) {
+    if (&c != &cases[0]) fresh();
+    prefs().set_float("points", 150);  // less than the restored 300
+    ui()->ReportBalance(150);
+    remember_round();
+    Andarwithin::confirmed = true;
+    Ui::withinRound = 7;
+    join(30, 7);
+    ui()->RestoreConfirmedRound(7);
+    EXPECT_EQ(text("Text_A_bet"), "100") << c.what;
+    EXPECT_EQ(text("BalanceText"), "150") << c.what;
+    c.act();
+    frame();
+    EXPECT_EQ(text("Text_A_bet"), "100") << c.what;
+    EXPECT_EQ(text("Text_Andar_bet"), "200") << c.what;
+    EXPECT_EQ(text("BalanceText"), "150") << c.what;
+    EXPECT_TRUE(ui()->isBetConfirmed()) << c.what;
+  }
+}
+
 // The count-up ends on the balance as it stands plus the win, whatever the win reply
 // computed earlier.
 TEST_F(OfflineTable, TakeCountsTheWinIntoTheBalanceAsItStands) {
