@@ -151,6 +151,29 @@ TEST_F(StakesTest, LeavingGivesBackWhatWasNeverSent) {
   }
 }
 
+// Left while the bet message waits for its reply: the next table cannot know whether the
+// server took it, so it starts from the server's balance.
+TEST_F(StakesTest, LeftWithABetUnanswered) {
+  open_table(40);
+  start_round();
+  control("refuse", {{"replies", {{{"silent", true}}}}});
+  tap("Left_100");
+  tap("Spot_A");
+  tap("BetOkBtn");
+  ASSERT_TRUE(server_got("OnBetsPlaced"));
+  tap("BackBtn");
+  ASSERT_TRUE(run_until([&] { return scene() == "MainScene"; }));
+  open_table(40);
+  // Well before the table's own 10-s send could bring a figure of the server's.
+  for (int i = 0; i < 300 && shown() != "5000"; ++i) {
+    frame();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  EXPECT_GT(std::atoi(text("CountdownText").c_str() + 2), 20);
+  EXPECT_EQ(shown(), "5000");
+  EXPECT_EQ(server_balance(), 5000);
+}
+
 // A server that books the win into the balance at the result: whether a figure reported
 // before the take holds the win or not, the take ends on the server's balance.
 TEST_F(StakesTest, WinBookedAtTheResult) {

@@ -87,6 +87,8 @@ void AndarBahar_UiHandler::Start() {
   stakes_.Report(Shared::StoredPoints());
   ShowBalance();
   engine::log_info("Balance:" + Shared::PointsText(balance()));
+  if (leftUnanswered) AskBalance();
+  leftUnanswered = false;
 
   if (prefs().get_string("andarstarted") == "true") {
     // The first table of this login: what an earlier login kept in memory is not this one's.
@@ -555,6 +557,7 @@ double AndarBahar_UiHandler::WinLineValue() const {
 // Leaving and idling
 
 void AndarBahar_UiHandler::LeaveTable() {
+  leftUnanswered = stakes_.Sending();
   stakes_.CloseRound();
   ShowStakes();
   ShowBalance();

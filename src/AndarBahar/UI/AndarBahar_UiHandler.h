@@ -115,6 +115,9 @@ class AndarBahar_UiHandler : public engine::Component {
   void RestoreConfirmedRound(int round);
   // The round the in-memory holder's confirmed bets belong to.
   static inline int withinRound = -1;
+  // The last table was left with a bet message unanswered: whether the server took it,
+  // and so what "points" should be, only its balance can tell the next table.
+  static inline bool leftUnanswered = false;
 
   // Leaving and idling.
   // The table goes: stakes never sent go back, and "points" keeps the balance that is left.
