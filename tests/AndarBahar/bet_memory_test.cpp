@@ -32,7 +32,7 @@ TEST_F(OfflineTable, RepeatReplacesAndNeverDebitsTwice) {
   ui()->repeatbtn();
   EXPECT_EQ(text("Text_K_bet"), "");
   EXPECT_EQ(text("BalanceText"), "4700");
-  EXPECT_EQ(ui()->Total_Bets, 300);
+  EXPECT_EQ(ui()->Total_Bets(), 300);
   frames(30);
   EXPECT_EQ(chips()->ChipCount(), 0u);  // the tapped chip went with the stake it stood for
   EXPECT_EQ(ui()->cloned.size(), 2u);
@@ -54,9 +54,39 @@ TEST_F(OfflineTable, RepeatOnlyOntoAnOpenBoard) {
     remember_round();
     c.setup();
     ui()->repeatbtn();
-    EXPECT_EQ(ui()->Total_Bets, 0) << c.what;
+    EXPECT_EQ(ui()->Total_Bets(), 0) << c.what;
     EXPECT_EQ(text("BalanceText"), "5000") << c.what;
     EXPECT_TRUE(ui()->cloned.empty()) << c.what;
+  }
+}
+
+// Bets restored from the server's copy are the server's: cancel and repeat leave them and
+// the balance alone, whatever they add up to against the balance left.
+TEST_F(OfflineTable, RestoredBetsSurviveCancelAndRepeat) {
+  const struct {
+    const char* what;
+    std::function<void()> act;
+  } cases[] = {
+      {"cancel", [this] { ui()->CancelBet(); }},
+      {"repeat", [this] { ui()->repeatbtn(); }},
+  };
+  for (const auto& c : cases) {
+    if (&c != &cases[0]) fresh();
+    prefs().set_float("points", 150);  // less than the restored 300
+    ui()->ReportBalance(150);
+    remember_round();
+    Andarwithin::confirmed = true;
+    Ui::withinRound = 7;
+    join(30, 7);
+    ui()->RestoreConfirmedRound(7);
+    EXPECT_EQ(text("Text_A_bet"), "100") << c.what;
+    EXPECT_EQ(text("BalanceText"), "150") << c.what;
+    c.act();
+    frame();
+    EXPECT_EQ(text("Text_A_bet"), "100") << c.what;
+    EXPECT_EQ(text("Text_Andar_bet"), "200") << c.what;
+    EXPECT_EQ(text("BalanceText"), "150") << c.what;
+    EXPECT_TRUE(ui()->isBetConfirmed()) << c.what;
   }
 }
 
@@ -73,14 +103,14 @@ TEST_F(OfflineTable, TakeCountsTheWinIntoTheBalanceAsItStands) {
     results()->winPoint = c.win;
     results()->winround = 1;  // stale: what a reply long ago computed
     find("WinAmountText")->GetComponent<engine::Text>()->set_text(std::to_string(c.win));
-    ui()->balance = 4200;
+    ui()->ReportBalance(4200);
     results()->TakeBet();
     if (c.win == 3) {
       run_for(3.5);
       EXPECT_EQ(text("WinAmountText"), "3");  // steps of 0 until the 4 s are up
     }
     ASSERT_TRUE(run_until([&] { return text("WinAmountText") == "0"; }, c.lasts)) << c.win;
-    EXPECT_EQ(ui()->balance, 4200 + c.win) << c.win;
+    EXPECT_EQ(ui()->balance(), 4200 + c.win) << c.win;
     EXPECT_EQ(text("BalanceText"), std::to_string(4200 + c.win)) << c.win;
     EXPECT_EQ(prefs().get_float("points"), 4200.f + static_cast<float>(c.win));
     EXPECT_TRUE(results()->spinnow());
@@ -105,7 +135,8 @@ TEST_F(OfflineTable, OnWinAmountSettlesAndClearsThePendingWin) {
 // A spot takes a stake of exactly 10000 and refuses the chip past it, with no chip drawn.
 TEST_F(OfflineTable, SpotCapAndCancel) {
   join(30);
-  ui()->stakes[static_cast<std::size_t>(Spots::A)] = 9990;
+  ui()->ReportBalance(14990);
+  ASSERT_TRUE(ui()->roundStakes().Place("A", 9990));
   tap_spot(Spots::A);
   EXPECT_EQ(text("Text_A_bet"), "10000");
   EXPECT_EQ(chips()->ChipCount(), 1u);
@@ -121,7 +152,7 @@ TEST_F(OfflineTable, SpotCapAndCancel) {
   // A bot's chip on the table goes with the player's when the bets are cancelled.
   chips()->CreateChip({0, 0, 0}, Shared::Chip::Chip50, Spots::Bahar, 8);
   ui()->CancelBet();
-  EXPECT_EQ(text("BalanceText"), "5000");  // the round's whole total back
+  EXPECT_EQ(text("BalanceText"), "14990");  // the round's whole total back
   EXPECT_EQ(text("Text_A_bet"), "");
   EXPECT_FALSE(visible("CancelBetBtn"));
   frames(60);

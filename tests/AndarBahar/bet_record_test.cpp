@@ -15,8 +15,7 @@ TEST(BetRecord, EveryKeyInOrderWithZeros) {
   engine::TempFolder folder;
   engine::Preferences::reset_for_tests(folder.path());
   engine::Preferences::instance().set_string("email", "1234567890");
-  AndarBahar_UiHandler ui;
-  const auto j = engine::to_json_general(ui.BetMessage());
+  const auto j = engine::to_json_general(AndarBahar_UiHandler::BetMessage({}));
   std::vector<std::string> keys;
   for (auto it = j.begin(); it != j.end(); ++it) keys.push_back(it.key());
   const std::vector<std::string> expected = {
@@ -49,9 +48,10 @@ TEST(BetRecord, EachSpotUnderItsOwnKey) {
       {Spots::_8_k, "Card_8_K_amount"},    {Spots::Andar, "Card_Andhar_amount"}, {Spots::Bahar, "Card_Bahar_amount"},
   };
   ASSERT_EQ(std::size(cases), 24u);
-  AndarBahar_UiHandler ui;
-  for (std::size_t i = 0; i < std::size(cases); ++i) ui.stakes[static_cast<std::size_t>(cases[i].spot)] = 10 * static_cast<int>(i + 1);
-  const auto j = engine::to_json_general(ui.BetMessage());
+  std::vector<Shared::Stake> stakes;
+  for (std::size_t i = 0; i < std::size(cases); ++i)
+    stakes.push_back({AndarBahar_UiHandler::SpotKey(cases[i].spot), 10.0 * static_cast<double>(i + 1)});
+  const auto j = engine::to_json_general(AndarBahar_UiHandler::BetMessage(stakes));
   for (std::size_t i = 0; i < std::size(cases); ++i) EXPECT_EQ(j[cases[i].key], 10 * static_cast<int>(i + 1)) << cases[i].key;
 }
 

@@ -46,9 +46,9 @@ TEST_F(OfflineTable, TenConfirmsAndFiveShuffles) {
   join(3);
   timer()->OnTimerStart();
   while (text("CountdownText") != "0:11") frame(0.25);
-  EXPECT_FALSE(ui()->isBetConfirmed);
+  EXPECT_TRUE(ui()->BetOkOpen());
   while (text("CountdownText") != "0:10") frame(0.25);
-  EXPECT_TRUE(ui()->isBetConfirmed);  // confirmed with nothing staked: the zero message
+  EXPECT_FALSE(ui()->BetOkOpen());  // confirmed with nothing staked: the zero message
   EXPECT_TRUE(log_.contains("\"Card_Bahar_amount\":0"));
   EXPECT_FALSE(visible("ShuffleImg"));
   while (text("CountdownText") != "0:5") frame(0.25);
@@ -62,7 +62,7 @@ TEST_F(OfflineTable, NoShuffleWhileAWinWaits) {
   timer()->OnTimerStart();
   while (text("CountdownText") != "0:4") frame(0.25);
   EXPECT_FALSE(visible("ShuffleImg"));
-  EXPECT_FALSE(ui()->sentThisRound());  // the automatic confirm sent nothing
+  EXPECT_FALSE(log_.contains("\"Card_Bahar_amount\""));  // the automatic confirm sent nothing
 }
 
 // Three rounds in a row with nothing on the table at 0:5 throw the player out at the third;
@@ -71,10 +71,16 @@ TEST_F(OfflineTable, IdleRoundsThrowOut) {
   join(3);
   const auto round = [&](bool bet) {
     timer()->OnTimerStart();
-    if (bet) tap_spot(AndarBahar::Utility::Spots::Andar);
+    if (bet) {  // a bet the server took, as a same-round return shows it
+      tap_spot(AndarBahar::Utility::Spots::Andar);
+      ui()->roundStakes().Restore("Andar", 100);
+    }
     while (text("CountdownText") != "0:4") frame(0.25);
     run_for(6, 0.25);
-    if (bet) ui()->ResetUI();  // what the round's result does with the stakes
+    if (bet) {  // what the round's result does with the stakes
+      ui()->SettleRound();
+      ui()->ResetUI();
+    }
   };
   round(false);
   round(false);

@@ -28,7 +28,7 @@ TEST_F(TableTest, RefusedBetsGiveTheBoardBack) {
       EXPECT_EQ(text("BalanceText"), "4900") << c.what;
     }
     // The silent case waits out the 3-s request time-out.
-    ASSERT_TRUE(run_until([&] { return !ui()->isBetConfirmed; })) << c.what;
+    ASSERT_TRUE(run_until([&] { return !ui()->isBetConfirmed(); })) << c.what;
     EXPECT_EQ(text("BalanceText"), "5000") << c.what;
     EXPECT_EQ(text("Text_A_bet"), "") << c.what;
     EXPECT_EQ(text("WinText"), c.message) << c.what;
@@ -89,8 +89,9 @@ TEST_F(TableTest, LateWinReplyStillShowsAndTakes) {
   ASSERT_TRUE(run_until([&] { return text("WinAmountText") == "200"; }));
   tap("TakeBtn");
   ASSERT_TRUE(run_until([&] { return text("WinAmountText") == "0"; }));
-  // The win, and the unsent stake the take swept off the board.
-  EXPECT_EQ(text("BalanceText"), "5100");
+  // The win; this round's stake stays on the board for its send.
+  EXPECT_EQ(text("BalanceText"), "5000");
+  EXPECT_EQ(text("Text_Andar_bet"), "100");
   ASSERT_TRUE(run_until([&] { return state()["deletes"].size() == 1; }));
   EXPECT_EQ(server_balance(), 5100);
 }
@@ -150,7 +151,7 @@ TEST_F(TableTest, PauseAndResume) {
     }
     ASSERT_TRUE(server_got("RegisterPlayer", 2));  // the reloaded table joined again
     ASSERT_TRUE(run_until([&] { return room() && room()->on_current; }));
-    ASSERT_TRUE(run_until([&] { return ui()->isBetConfirmed; }));
+    ASSERT_TRUE(run_until([&] { return ui()->isBetConfirmed(); }));
     EXPECT_EQ(text("Text_A_bet"), "100");
     EXPECT_EQ(text("BalanceText"), "4900");
     EXPECT_EQ(prefs().get_string("andarpaused"), "false");
@@ -183,7 +184,7 @@ TEST_F(TableTest, BetMemoryAcrossVisits) {
     else prefs().set_float("points", 4900);
     open_table(40, c.round);
     EXPECT_EQ(text("Text_A_bet"), c.restored ? "100" : "") << c.what;
-    EXPECT_EQ(ui()->isBetConfirmed, c.restored) << c.what;
+    EXPECT_EQ(ui()->isBetConfirmed(), c.restored) << c.what;
     EXPECT_EQ(text("BalanceText"), "4900") << c.what;
   }
 }

@@ -37,6 +37,7 @@ inline void forget_bet_memory() {
   AndarBaharlast::deviceid.clear();
   AndarBaharlast::winamount = 0;
   Ui::withinRound = -1;
+  Ui::leftUnanswered = false;
 }
 
 struct TableView {

@@ -62,7 +62,7 @@ void AndarBahar_ChipController::AddUserBet(engine::GameObject* spotObject, engin
   engine::log_info(std::string("BETS PLACEMENT") + (ui->canPlaceBet ? "True" : "False"));
   auto* results = AndarBahar_RoundWinnerHandlercs::Instance.get();
   const bool winPending = results && !results->spinnow();
-  if (isTimeUp || !ui->canPlaceBet || winPending || ui->balance < static_cast<float>(Shared::ChipValue(ui->currentChip)))
+  if (isTimeUp || !ui->canPlaceBet || winPending || ui->balance() < Shared::ChipValue(ui->currentChip))
     return;
   auto* input = spotObject->GetComponent<AndarBahar_InputHandler>();
   if (!input) return;

@@ -90,9 +90,11 @@ void AndarBahar_RoundWinnerHandlercs::ShowStrip(const std::vector<int>& wins) {
 }
 
 void AndarBahar_RoundWinnerHandlercs::OnWin(const std::string& payload) {
-  if (!spinnow()) return;
   auto result = Utility::Fuction::GetObjectOfType<Winning>(payload);
   if (!result) return;
+  // The result ends the round's stakes even when a waiting win keeps it off the table.
+  if (auto* ui = AUI.get()) ui->SettleRound();
+  if (!spinnow()) return;
   const auto& list = result->win_andhar_bahar != 0 ? result->Bahar_Card_List : result->Andar_Card_List;
   if (list.empty()) {
     engine::log_error("OnWinNo: the winning side's list is empty; the result is not shown");
@@ -100,7 +102,6 @@ void AndarBahar_RoundWinnerHandlercs::OnWin(const std::string& payload) {
   }
   winNo = list.back();
   winner = result->win_andhar_bahar;
-  ringDone_ = false;
   StartCoroutine(onwinresponse());
   andarcards = last_five(result->Andar_Card_List);
   baharcards = last_five(result->Bahar_Card_List);
@@ -127,14 +128,14 @@ engine::Routine AndarBahar_RoundWinnerHandlercs::onwinresponse() {
   if (!reply || reply->status != 200) co_return;
   auto* ui = AUI.get();
   winPoint = static_cast<int>(reply->data.Winamount);
-  winround = (ui ? ui->balance : 0) + static_cast<float>(winPoint);
+  winround = static_cast<float>(ui ? ui->balance() : 0) + static_cast<float>(winPoint);
   if (!ui) co_return;
   if (started) {
     if (auto* w = ui->WinAmountTxt.get()) w->set_text(engine::format_number(reply->data.Winamount));
     if (reply->data.Winamount > 0) {
       // The bets that won, shown again when they are this account's and of that round.
       const int round = ui->timer.get() ? ui->timer->andarround : 0;
-      if (ui->Total_Bets == 0 && UI::AndarBahar_UiHandler::withinRound >= 0 &&
+      if (ui->Total_Bets() == 0 && UI::AndarBahar_UiHandler::withinRound >= 0 &&
           round - UI::AndarBahar_UiHandler::withinRound <= 1 &&
           Andarwithin_owner_matches())
         ui->restorewithn();
@@ -143,7 +144,7 @@ engine::Routine AndarBahar_RoundWinnerHandlercs::onwinresponse() {
     started = false;
     co_return;
   }
-  if (ringDone_ && winPoint > 0 && spinnow()) {
+  if (!dealing_ && winPoint > 0 && spinnow()) {
     // The reply came after the ring had written the win line: show the win now.
     if (auto* w = ui->WinAmountTxt.get()) w->set_text(std::to_string(winPoint));
     ui->StartCoroutine(ui->takeblink());
@@ -154,17 +155,14 @@ void AndarBahar_RoundWinnerHandlercs::TakeBet() {
   if (spinnow()) return;
   auto* ui = AUI.get();
   if (!ui) return;
-  ui->canPlaceBet = true;
   taken = true;
-  takeFrom_ = winPoint;
-  // Stakes not yet sent go back before the board is cleared: they were never the server's.
-  if (ui->UnsentStakes() > 0) {
-    ui->balance += static_cast<float>(ui->UnsentStakes());
-    if (auto* c = chips_.get()) c->DestroyPlayerChips();
-  }
   StartCoroutine(coinanimation());
   StartCoroutine(emptyonwinresponse());
+  // The take clears the round that won; the board opens only while this round takes bets.
+  auto* clock = ui->timer.get();
+  const bool open = !clock || clock->BettingOpen();
   ui->ResetUI();
+  ui->canPlaceBet = open;
   if (auto* b = ui->TakeBet_Btn.get()) b->set_interactable(false);
   if (auto* i = ui->takeBetImg.get()) i->gameObject()->SetActive(false);
 }
@@ -173,15 +171,16 @@ engine::Routine AndarBahar_RoundWinnerHandlercs::coinanimation() {
   auto* ui = AUI.get();
   if (!ui) co_return;
   engine::Weak<UI::AndarBahar_UiHandler> table(ui);
-  float localbalance = ui->balance;
+  const int win = winPoint;  // what this take counts in
+  double counted = 0;
   double elapsed = 0;
   bool settled = false;  // the server's "OnWinAmount" settled the balance meanwhile
   for (;;) {
     const int d = static_cast<int>(std::nearbyint(0.1 * winPoint));
     winPoint -= d;
-    localbalance += static_cast<float>(d);
+    counted += d;
     if (auto* t = table.get()) {
-      if (auto* b = t->balanceTxt.get()) b->set_text(engine::format_number(localbalance));
+      if (auto* b = t->balanceTxt.get()) b->set_text(engine::format_number(static_cast<float>(t->balance() + counted)));
       if (auto* w = t->WinAmountTxt.get()) w->set_text(std::to_string(winPoint));
     }
     if (winPoint == 5) break;
@@ -196,22 +195,24 @@ engine::Routine AndarBahar_RoundWinnerHandlercs::coinanimation() {
   }
   auto* t = table.get();
   if (!t) co_return;
-  // The balance as it stands now, plus what this take counted in.
-  if (!settled) t->balance += static_cast<float>(takeFrom_);
-  winround = t->balance;
+  // Credited once the take is done, onto the balance as it stands now.
+  if (!settled) t->roundStakes().Credit(win);
+  winround = static_cast<float>(t->balance());
   winPoint = 0;
-  takeFrom_ = 0;
   t->ShowBalance();
-  engine::Preferences::instance().set_float("points", t->balance);
   if (auto* w = t->WinAmountTxt.get()) w->set_text("0");
-  t->isBetConfirmed = false;
 }
 
+// Whether the server booked the win at the result or books it now, its balance after the
+// delete holds it: that figure replaces the counted one once the count-up is done.
 engine::Routine AndarBahar_RoundWinnerHandlercs::emptyonwinresponse() {
   auto sent = Shared::WebRequest::PostForm(emptyurl, win_form());
   const net::HttpResult& result = co_await sent;
   if (result.ok()) engine::log_info("DeletePreviousWinamount: " + result.body);
   else engine::log_error("Error DeletePreviousWinamount: " + result.error_text);
+  if (!result.ok()) co_return;
+  while (!spinnow()) co_await engine::next_frame();
+  if (auto* ui = AUI.get()) ui->AskBalance();
 }
 
 void AndarBahar_RoundWinnerHandlercs::blinking() {
@@ -234,7 +235,6 @@ engine::Routine AndarBahar_RoundWinnerHandlercs::ShowRings(engine::Weak<engine::
   auto* ui = AUI.get();
   if (!ui) co_return;
   if (auto* w = ui->WinAmountTxt.get()) w->set_text(std::to_string(winPoint));
-  ringDone_ = true;
   if (winPoint > 0) ui->StartCoroutine(ui->takeblink());
   if (spinnow()) ui->ResetUI();
 }
@@ -277,18 +277,16 @@ engine::Routine AndarBahar_RoundWinnerHandlercs::AddToBalance(float amount, engi
   auto* ui = AUI.get();
   if (!ui) co_return;
   engine::Weak<UI::AndarBahar_UiHandler> table(ui);
-  const float from = ui->balance;
   double elapsed = 0;
   while (elapsed < duration.count()) {
-    if (auto* t = table.get()) {
-      t->balance = from + amount * static_cast<float>(elapsed / duration.count());
-      t->ShowBalance();
-    }
+    if (auto* t = table.get())
+      if (auto* b = t->balanceTxt.get())
+        b->set_text(engine::format_number(static_cast<float>(t->balance() + amount * (elapsed / duration.count()))));
     co_await engine::next_frame();
     elapsed += engine::Time::deltaTime;
   }
   if (auto* t = table.get()) {
-    t->balance = from + amount;
+    t->roundStakes().Credit(amount);
     t->ShowBalance();
   }
 }
@@ -312,13 +310,14 @@ engine::Routine AndarBahar_RoundWinnerHandlercs::Move_Card_animation(std::vector
       if (i < L.size()) co_await FlipCard(L[i], loseSide);
     }
   }
-  blinking();
+  // The ring is part of the deal: a win reply that comes after it writes the win line itself.
+  if (Utility::IsCard(winNo)) co_await ShowRings(WinnerRing[static_cast<std::size_t>(winNo % 13)]);
+  dealing_ = false;
   auto* ui = AUI.get();
   engine::Weak<UI::AndarBahar_UiHandler> table(ui);
   // Polled here rather than in a wait condition: the condition would hold a handle copy.
   while (table.get() && !table->canPlaceBet) co_await engine::next_frame();
   Destroy_Cards();
-  dealing_ = false;
   StartBlinking(winner);
 }
 

@@ -115,7 +115,8 @@ class AndarBahar_RoundWinnerHandlercs : public engine::Component {
   void nextrounddelete();
   void Card_flip_courout(int i);
 
-  // The cards dealt this round, in order, for the console and tests.
+  // The cards dealt this round, in order, for the console and tests; dealing() holds
+  // until the rank ring has written the win line.
   const std::vector<int>& dealt() const { return dealt_; }
   bool dealing() const { return dealing_; }
 
@@ -132,9 +133,7 @@ class AndarBahar_RoundWinnerHandlercs : public engine::Component {
   std::array<int, 4> Getwin_Array() const;
   engine::Weak<AndarBahar_ChipController> chips_;
   std::vector<int> dealt_;
-  bool dealing_ = false;
-  bool ringDone_ = false;  // this round's ring has ended and written the win line
-  int takeFrom_ = 0;       // the win the running take counts in
+  bool dealing_ = false;  // the deal and its ring run: the ring still writes the win line
 };
 
 }  // namespace AndarBahar::Gameplay

@@ -8,6 +8,7 @@
 #include "AndarBahar/UI/AndarBahar_UiHandler.h"
 #include "AndarBahar/Utility/AndarBahar_Records.h"
 #include "AndarBahar/Utility/Fuction.h"
+#include "LobbyScripts/LobbySettings.h"
 #include "engine/log.h"
 #include "engine/number_text.h"
 #include "engine/prefs.h"
@@ -105,11 +106,14 @@ engine::Routine AndarBahar_Timer::Countdown(int time) {
       s->set_fill_amount(stripefill - 0.02f);
     }
     if (auto* t = countdownTxt.get()) t->set_text("0:" + std::to_string(n));
+    left_ = n;
     if (n <= 9)
       if (auto* s = yellowstripe.get()) s->set_color(engine::Color::red());
     auto* ui = uiHandler.get();
     if (n == 10 && ui) {
-      if (!ui->isBetConfirmed) ui->OnBetsOk();
+      // Once per round: a BET OK pressed on an empty board already sent its message.
+      if (!ui->isBetConfirmed() && (ui->roundStakes().HasPlaced() || ui->BetOkOpen())) ui->OnBetsOk();
+      ui->CloseBetting();
       if (ui->canPlaceBet)
         if (auto* w = ui->WinText.get()) w->set_text("Bet Time Over");
     }
@@ -136,6 +140,7 @@ engine::Routine AndarBahar_Timer::Countdown(int time) {
     }
     co_await engine::wait_realtime(1s);
   }
+  left_ = -1;
   onTimerEnd.emit();
 }
 
@@ -153,13 +158,15 @@ void AndarBahar_Timer::OnTimeUp(const std::string& /*data*/) {
 
 engine::Routine AndarBahar_Timer::TimpUpCountdown() {
   gamestate = Utility::gameState::cannotBet;
+  left_ = -1;
   onTimeUp.emit();
   co_await engine::wait_realtime(1s);
 }
 
 void AndarBahar_Timer::throwout() {
   engine::log_info("thrown out of the Andar Bahar room");
-  prefs().delete_all();
+  // Through the one logout path, so the user it named goes with the stored login.
+  LobbyScripts::DeleteAllPreferences();
   prefs().set_int("athrownout", 1);
   countrounds = 0;
   if (auto* room = ServerStuff::AndarBahar_ServerResponse::Instance.get()) room->LeaveRoom();

@@ -48,10 +48,13 @@ class AndarBahar_Timer : public engine::Component {
   void throwout();
   void StartCoundown();
   void firsttimer(int value);
+  // The running betting countdown is above its 10-s mark: the round still takes bets.
+  bool BettingOpen() const { return left_ > 10; }
 
  private:
   void StartWaiting(int left);
   void SetStripe(float fill);
+  int left_ = -1;  // the seconds the betting countdown shows; -1 when none runs
 };
 
 }  // namespace AndarBahar::Gameplay

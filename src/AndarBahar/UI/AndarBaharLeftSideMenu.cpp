@@ -1,5 +1,6 @@
 #include "AndarBahar/UI/AndarBaharLeftSideMenu.h"
 
+#include "AndarBahar/UI/AndarBahar_UiHandler.h"
 #include "Shared/SoundManager.h"
 #include "engine/world.h"
 
@@ -18,7 +19,10 @@ void AndarBaharLeftSideMenu::Start() {
     if (auto* r = rulesPanel.get()) r->SetActive(false);
   });
   // Straight to the lobby: the room's handlers go with this scene.
-  if (auto* b = LobbyBtn.get()) b->onClick.AddListener([] { engine::world().load_scene("MainScene"); });
+  if (auto* b = LobbyBtn.get()) b->onClick.AddListener([] {
+    if (auto* ui = AndarBahar::UI::AndarBahar_UiHandler::Instance.get()) ui->LeaveTable();
+    engine::world().load_scene("MainScene");
+  });
 }
 
 void AndarBaharLeftSideMenu::SoundButton() {

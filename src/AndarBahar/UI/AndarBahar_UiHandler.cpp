@@ -10,7 +10,9 @@
 #include "AndarBahar/Gameplay/AndarBahar_Timer.h"
 #include "AndarBahar/Utility/Fuction.h"
 #include "Shared/AndroidToastMsg.h"
+#include "LobbyScripts/LobbySettings.h"
 #include "Shared/AppSettings.h"
+#include "Shared/Points.h"
 #include "Shared/SocketLookup.h"
 #include "engine/files.h"
 #include "engine/log.h"
@@ -68,6 +70,11 @@ void clear_within() {
   AndarBahar_UiHandler::withinRound = -1;
 }
 
+int within_total() {
+  const auto fields = within_fields();
+  return std::accumulate(fields.begin(), fields.end(), 0, [](int a, const std::int32_t* f) { return a + *f; });
+}
+
 AndarBahar_RoundWinnerHandlercs* results() { return AndarBahar_RoundWinnerHandlercs::Instance.get(); }
 
 }  // namespace
@@ -77,9 +84,11 @@ void AndarBahar_UiHandler::Awake() { Instance = this; }
 void AndarBahar_UiHandler::Start() {
   if (auto* w = WinAmountTxt.get()) w->set_text("0");
   engine::platform().set_sleep_timeout(engine::SleepTimeout::NeverSleep);
-  balance = prefs().get_float("points");
+  stakes_.Report(Shared::StoredPoints());
   ShowBalance();
-  engine::log_info("Balance:" + engine::format_number(balance));
+  engine::log_info("Balance:" + Shared::PointsText(balance()));
+  if (leftUnanswered) AskBalance();
+  leftUnanswered = false;
 
   if (prefs().get_string("andarstarted") == "true") {
     // The first table of this login: what an earlier login kept in memory is not this one's.
@@ -91,7 +100,6 @@ void AndarBahar_UiHandler::Start() {
   // Confirmed bets come back once the join tells the round they must belong to.
   if (Andarwithin::confirmed) engine::log_info("Bets were confirmed");
   else engine::log_info("Do Not reach here");
-  isBetConfirmed = false;
   canPlaceBet = true;
 
   currentChip = Shared::Chip::Chip10;
@@ -102,7 +110,7 @@ void AndarBahar_UiHandler::Start() {
     if (auto* w = WinAmountTxt.get()) w->set_text(shown);
     if (auto value = read_number(shown); value && results()) {
       results()->winPoint = round_even(*value);
-      results()->winround = balance + static_cast<float>(results()->winPoint);
+      results()->winround = static_cast<float>(balance()) + static_cast<float>(results()->winPoint);
     } else if (!value) {
       engine::log_error("Invalid input for WinAmountTxt: " + shown);
     }
@@ -117,9 +125,9 @@ void AndarBahar_UiHandler::OnApplicationPause(bool paused) {
   if (paused) {
     isPause = true;
     engine::log_info("Focus True:" + std::string(isPause ? "True" : "False"));
-    // Only a bet that went out counts; an automatic confirm held back by a pending win
+    // Only stakes the server took count; an automatic confirm held back by a pending win
     // has nothing to bring back.
-    if (isBetConfirmed && sentThisRound_) {
+    if (stakes_.Confirmed()) {
       StopAllCoroutines();
       storewithin();
       prefs().set_string("andarpaused", "true");
@@ -131,6 +139,7 @@ void AndarBahar_UiHandler::OnApplicationPause(bool paused) {
   }
   isPause = false;
   engine::log_info("Focus False:" + std::string(isPause ? "True" : "False"));
+  LeaveTable();
   prefs().set_int("areload", 1);
   if (auto* room = ServerStuff::AndarBahar_ServerResponse::Instance.get()) room->LeaveRoom();
 }
@@ -139,6 +148,25 @@ void AndarBahar_UiHandler::OnApplicationQuit() { prefs().set_string("andarpaused
 
 // ---------------------------------------------------------------------------------------
 // Betting
+
+std::string AndarBahar_UiHandler::SpotKey(Spots spot) {
+  const int value = static_cast<int>(spot);
+  return Utility::IsSpot(value) ? std::string(Utility::kSpotNames[static_cast<std::size_t>(value)]) : std::string();
+}
+
+int AndarBahar_UiHandler::StakeOn(Spots spot) const {
+  const std::string key = SpotKey(spot);
+  double sum = 0;
+  for (const auto& s : stakes_.Stakes())
+    if (s.spot == key) sum += s.amount;
+  return static_cast<int>(sum);
+}
+
+int AndarBahar_UiHandler::Total_Bets() const {
+  double sum = 0;
+  for (const auto& s : stakes_.Stakes()) sum += s.amount;
+  return static_cast<int>(sum);
+}
 
 void AndarBahar_UiHandler::SelectChip(int button) {
   if (button < 0 || button >= static_cast<int>(kButtonChips.size())) return;
@@ -164,9 +192,10 @@ void AndarBahar_UiHandler::ChipImgSelect(int n) {
 void AndarBahar_UiHandler::AddBets(Spots spot) {
   const int chip = Shared::ChipValue(currentChip);
   const bool winPending = results() && !results()->spinnow();
-  if (!(balance > 0 && balance >= static_cast<float>(chip) && !isBetConfirmed && !winPending)) {
+  const double shown = balance();
+  if (!(shown > 0 && shown >= chip && !isBetConfirmed() && !winPending)) {
     if (winPending) AndroidToastMsg::ShowAndroidToastMessage("Please collect the winnning amount first");
-    if (balance <= 0 || balance < static_cast<float>(chip)) AndroidToastMsg::ShowAndroidToastMessage("Not Enough balance");
+    if (shown <= 0 || shown < chip) AndroidToastMsg::ShowAndroidToastMessage("Not Enough balance");
     canPlaceBet = false;
     return;
   }
@@ -175,16 +204,9 @@ void AndarBahar_UiHandler::AddBets(Spots spot) {
     engine::log_error("Invalid Spot How did this occur !!!!! ???" + std::to_string(value));
     return;
   }
-  int& stake = stakes[static_cast<std::size_t>(value)];
-  if (stake + chip > kSpotCap) {
-    limit = true;
-  } else {
-    stake += chip;
-    if (auto* t = Text_bet[static_cast<std::size_t>(value)].get()) t->set_text(std::to_string(stake));
-    limit = false;
-    Total_Bets += chip;
-    balance -= static_cast<float>(chip);
-  }
+  const std::string key = SpotKey(spot);
+  limit = stakes_.OnSpot(key) + chip > kSpotCap || !stakes_.Place(key, chip);
+  ShowStakes();
   UpdateUI();
   if (auto* b = CancelBet_Btn.get()) b->gameObject()->SetActive(true);
   MarkActive();
@@ -201,15 +223,38 @@ void AndarBahar_UiHandler::UpdateUI() {
     r->nextrounddelete();
   }
   ShowBalance();
-  if (auto* t = Total_Bets_Text.get()) t->set_text(std::to_string(Total_Bets));
+  if (auto* t = Total_Bets_Text.get()) t->set_text(std::to_string(Total_Bets()));
+}
+
+// The spot labels from the owner: every stake on the table, settled ones included.
+void AndarBahar_UiHandler::ShowStakes() {
+  for (std::size_t i = 0; i < Text_bet.size(); ++i) {
+    auto* label = Text_bet[i].get();
+    if (!label) continue;
+    const int on = StakeOn(static_cast<Spots>(i));
+    label->set_text(on > 0 ? std::to_string(on) : std::string());
+  }
 }
 
 void AndarBahar_UiHandler::ShowBalance() {
-  if (auto* t = balanceTxt.get()) t->set_text(engine::format_number(balance));
+  const double shown = balance();
+  if (auto* t = balanceTxt.get()) t->set_text(engine::format_number(static_cast<float>(shown)));
+  Shared::StorePoints(shown);
+}
+
+void AndarBahar_UiHandler::ReportBalance(double server_balance) {
+  stakes_.Report(server_balance);
+  ShowBalance();
+}
+
+void AndarBahar_UiHandler::AskBalance() {
+  engine::Weak<AndarBahar_UiHandler> self(this);
+  StartCoroutine(Shared::RequestBalance([self](double b) {
+    if (auto* ui = self.get()) ui->ReportBalance(b);
+  }));
 }
 
 void AndarBahar_UiHandler::OnBetsOk() {
-  isBetConfirmed = true;
   canPlaceBet = false;
   if (auto* b = betOkBtn.get()) b->set_interactable(false);
   if (auto* i = betOkImg.get()) i->gameObject()->SetActive(false);
@@ -217,10 +262,14 @@ void AndarBahar_UiHandler::OnBetsOk() {
   UpdateUI();
 }
 
-sendingdata AndarBahar_UiHandler::BetMessage() const {
+sendingdata AndarBahar_UiHandler::BetMessage(const std::vector<Shared::Stake>& stakes) {
+  std::array<int, Utility::kSpotCount> on{};
+  for (const auto& st : stakes)
+    for (std::size_t i = 0; i < on.size(); ++i)
+      if (st.spot == Utility::kSpotNames[i]) on[i] += static_cast<int>(st.amount);
   sendingdata message;
   message.playerId = "VQ" + stored_email();
-  const auto s = [this](Spots spot) { return stakes[static_cast<std::size_t>(spot)]; };
+  const auto s = [&on](Spots spot) { return on[static_cast<std::size_t>(spot)]; };
   message.Card_A_amount = s(Spots::A);
   message.Card_2_amount = s(Spots::_2);
   message.Card_3_amount = s(Spots::_3);
@@ -250,24 +299,23 @@ sendingdata AndarBahar_UiHandler::BetMessage() const {
 
 void AndarBahar_UiHandler::SendBets() {
   if (results() && !results()->spinnow()) return;
+  // One bet message in flight at a time: its reply answers for every stake it carried.
+  if (stakes_.Sending()) {
+    engine::log_info("OnBetsPlaced: a bet message still waits for its reply; nothing more sent");
+    return;
+  }
   auto* request = ServerStuff::AndarBahar_ServerRequest::instance.get();
   engine::log_info("///////////////////////////////////" + (request ? request->username : std::string()));
-  const sendingdata message = BetMessage();
-  const std::string text = engine::dump_general(message);
-  try {
-    net::SocketClient* socket = request ? request->socket : nullptr;
-    if (!socket || Shared::SocketClientGone(socket)) throw std::runtime_error("no socket connection");
+  net::SocketClient* socket = request ? request->socket : nullptr;
+  const bool linked = socket && !Shared::SocketClientGone(socket);
+  if (!linked) engine::log_error("OnBetsPlaced not sent: no socket connection; the stakes stay placed");
+  const std::vector<Shared::Stake> sent = linked ? stakes_.Send() : std::vector<Shared::Stake>{};
+  const std::string text = engine::dump_general(BetMessage(sent));
+  if (linked) {
     socket->emit_text("OnBetsPlaced", text);
-    sentThisRound_ = true;
-    sentTotal_ = Total_Bets;
-    sentStakes_ = Total_Bets;
-    StopPendingReply();
-    ++sends_;
-    if (Total_Bets > 0) replyWait_ = StartCoroutine(AwaitBetReply(sends_));
-  } catch (const std::exception& e) {
-    engine::log_error(std::string("OnBetsPlaced not sent: ") + e.what());
+    if (!sent.empty()) StartCoroutine(AwaitBetReply(++sends_));
   }
-  if (Total_Bets > 0) {
+  if (!sent.empty()) {
     store();
     engine::remove_file(savebinary::andarpath());
     // The file takes its owner from the in-memory holder: name the account first.
@@ -281,52 +329,49 @@ void AndarBahar_UiHandler::SendBets() {
   canPlaceBet = false;
 }
 
-void AndarBahar_UiHandler::StopPendingReply() {
-  if (replyWait_) StopCoroutine(replyWait_);
-  replyWait_ = 0;
-}
-
-// A bet that gets no answer must not stay taken from the shown balance.
+// A bet that gets no answer must not stay taken from the shown balance; whether the server
+// holds it the table cannot know, so it asks for the balance.
 engine::Routine AndarBahar_UiHandler::AwaitBetReply(std::uint64_t send) {
   co_await engine::wait_realtime(Shared::AppSettings::Get().http_timeout);
-  replyWait_ = 0;
-  if (replied_ >= send) co_return;
-  GiveBackUnconfirmed("OnBetsPlaced: no reply within the request time-out", true);
+  if (send != sends_ || !stakes_.Sending()) co_return;
+  GiveBackSent("OnBetsPlaced: no reply within the request time-out", std::nullopt);
+  AskBalance();
 }
 
-void AndarBahar_UiHandler::GiveBackUnconfirmed(const std::string& why, bool refund) {
-  engine::log_error(why + "; the board opens again");
-  // Only stakes still on the board go back: a round that moved on has none left.
-  if (refund && isBetConfirmed && sentTotal_ > 0 && sentTotal_ == Total_Bets) balance += static_cast<float>(Total_Bets);
-  sentTotal_ = 0;
-  isBetConfirmed = false;
-  sentThisRound_ = false;
+// The sent stakes go back; the board opens again while the round still takes bets.
+void AndarBahar_UiHandler::GiveBackSent(const std::string& why, std::optional<double> server_balance) {
+  const double back = stakes_.Refuse(server_balance);
+  engine::log_error(why + "; " + Shared::PointsText(back) + " given back");
   Andarwithin::confirmed = false;
   withinRound = -1;
   if (auto* room = Gameplay::AndarBahar_ChipController::Instance.get()) room->DestroyPlayerChips();
-  ResetUI();
+  ShowStakes();
+  UpdateUI();
+  auto* t = timer.get();
+  if (t && !t->BettingOpen()) return;
+  canPlaceBet = true;
+  if (auto* w = WinText.get()) w->set_text("PLEASE BET TO START GAME, MINIMUM BET = 10");
   if (auto* b = betOkBtn.get()) b->set_interactable(true);
   if (auto* i = betOkImg.get()) i->gameObject()->SetActive(true);
 }
 
 void AndarBahar_UiHandler::CancelBet() {
-  balance += static_cast<float>(Total_Bets);
+  stakes_.Clear();
   ShowBalance();
   ResetUI();
   if (auto* b = CancelBet_Btn.get()) b->gameObject()->SetActive(false);
   if (auto* c = Gameplay::AndarBahar_ChipController::Instance.get()) c->DestroyChips();
 }
 
+// Clears the last round's settled stakes off the board; this round's stay with the owner.
 void AndarBahar_UiHandler::ResetUI() {
   engine::log_info("reset ui");
   for (auto& c : cloned)
     if (auto* o = c.get()) engine::world().destroy(o);
   cloned.clear();
-  Total_Bets = 0;
-  sentStakes_ = 0;
-  stakes.fill(0);
-  for (auto& t : Text_bet)
-    if (auto* label = t.get()) label->set_text("");
+  auto* t = timer.get();
+  stakes_.NewRound(t ? t->andarround : stakes_.Round());
+  ShowStakes();
   canPlaceBet = true;
   if (auto* w = WinText.get()) w->set_text("PLEASE BET TO START GAME, MINIMUM BET = 10");
   UpdateUI();
@@ -345,12 +390,38 @@ engine::Routine AndarBahar_UiHandler::takeblink() {
 }
 
 void AndarBahar_UiHandler::OpenRound() {
-  isBetConfirmed = false;
-  sentThisRound_ = false;
+  // A bet message of the last round still unanswered: the server has dealt, so whether it
+  // holds the bet only its balance can tell.
+  if (stakes_.Sending()) {
+    GiveBackSent("OnBetsPlaced: no reply before the next round", std::nullopt);
+    AskBalance();
+  }
+  // Settled chips stay shown until the take while a win waits.
+  if (!results() || results()->spinnow())
+    if (auto* t = timer.get()) stakes_.NewRound(t->andarround + 1);
   canPlaceBet = true;
   if (auto* b = betOkBtn.get()) b->set_interactable(true);
   if (auto* i = betOkImg.get()) i->gameObject()->SetActive(true);
   if (auto* b = TakeBet_Btn.get()) b->set_interactable(true);
+  ShowStakes();
+}
+
+bool AndarBahar_UiHandler::BetOkOpen() const {
+  auto* b = betOkBtn.get();
+  return !b || b->interactable();
+}
+
+void AndarBahar_UiHandler::CloseBetting() {
+  if (stakes_.CloseRound() > 0) {
+    ShowStakes();
+    UpdateUI();
+  }
+}
+
+void AndarBahar_UiHandler::SettleRound() {
+  stakes_.Settle();
+  ShowStakes();
+  ShowBalance();
 }
 
 // ---------------------------------------------------------------------------------------
@@ -360,59 +431,63 @@ void AndarBahar_UiHandler::repeatbtn() {
   // Only onto an open board: a repeat never goes over confirmed bets or a pending win.
   const bool winPending = results() && !results()->spinnow();
   auto* chips = Gameplay::AndarBahar_ChipController::Instance.get();
-  if (isBetConfirmed || winPending || !canPlaceBet || (chips && chips->TimeIsUp())) {
+  if (isBetConfirmed() || winPending || !canPlaceBet || (chips && chips->TimeIsUp())) {
     engine::log_info("repeat refused: betting is not open");
     return;
   }
-  const auto fields = within_fields();
-  const int stored = std::accumulate(fields.begin(), fields.end(), 0, [](int a, const std::int32_t* f) { return a + *f; });
-  if (stored <= 0 || Andarwithin::deviceid != stored_email()) {
+  if (within_total() <= 0 || Andarwithin::deviceid != stored_email()) {
     engine::log_info("repeat: no bets to repeat");
     return;
   }
-  // The repeated bets replace what is on the board.
-  if (balance + static_cast<float>(Total_Bets) < static_cast<float>(stored)) {
+  // The repeated bets replace what was placed on the board.
+  if (balance() + stakes_.Total(Shared::StakeState::Placed) < within_total()) {
     engine::log_info("Insufficent balance");
     if (auto* w = WinText.get()) w->set_text("Insufficent balance");
     return;
   }
-  balance += static_cast<float>(Total_Bets);
+  stakes_.Clear();
   if (chips) chips->DestroyPlayerChips();
   ResetUI();
-  if (PlaceRemembered(true)) MarkActive();
-  if (auto* b = CancelBet_Btn.get()) b->gameObject()->SetActive(Total_Bets > 0);
+  if (PlaceRemembered()) MarkActive();
+  if (auto* b = CancelBet_Btn.get()) b->gameObject()->SetActive(stakes_.HasPlaced());
 }
 
 bool AndarBahar_UiHandler::restorewithn() {
-  const bool onJoin = results() && results()->started;
-  if (!PlaceRemembered(!onJoin)) return false;
-  if (onJoin) sentStakes_ = Total_Bets;  // the bets of the round that won: the server's
-  return true;
-}
-
-bool AndarBahar_UiHandler::PlaceRemembered(bool debit) {
   engine::log_info("Data is restored");
-  const auto fields = within_fields();
-  const int stored = std::accumulate(fields.begin(), fields.end(), 0, [](int a, const std::int32_t* f) { return a + *f; });
-  if (balance < static_cast<float>(stored)) {
-    engine::log_info("Insufficent balance");
-    if (auto* w = WinText.get()) w->set_text("Insufficent balance");
-    return false;
-  }
-  ShowStakes(fields);
-  if (debit) balance -= static_cast<float>(Total_Bets);
+  RestoreRemembered();
+  // Shown as the bets that won: settled by the round the win came from.
+  stakes_.Settle();
+  ShowStakes();
   UpdateUI();
   return true;
 }
 
-// A holder's stakes onto the table: labels, an unrotated chip image on each staked spot.
-void AndarBahar_UiHandler::ShowStakes(const std::array<std::int32_t*, Utility::kSpotCount>& fields) {
-  for (std::size_t i = 0; i < fields.size(); ++i) stakes[i] = *fields[i];
+// The holder's stakes placed again, debited as new taps.
+bool AndarBahar_UiHandler::PlaceRemembered() {
+  engine::log_info("Data is restored");
+  const auto fields = within_fields();
+  for (std::size_t i = 0; i < fields.size(); ++i)
+    if (*fields[i] > 0) stakes_.Place(SpotKey(static_cast<Spots>(i)), *fields[i]);
+  ShowChipImages(fields);
+  ShowStakes();
+  UpdateUI();
+  return stakes_.HasPlaced();
+}
+
+// The holder's stakes as the server's: accepted, never debited again.
+void AndarBahar_UiHandler::RestoreRemembered() {
+  const auto fields = within_fields();
+  for (std::size_t i = 0; i < fields.size(); ++i)
+    if (*fields[i] > 0) stakes_.Restore(SpotKey(static_cast<Spots>(i)), *fields[i]);
+  ShowChipImages(fields);
+}
+
+// An unrotated chip image on each staked spot of a holder.
+void AndarBahar_UiHandler::ShowChipImages(const std::array<std::int32_t*, Utility::kSpotCount>& fields) {
   auto* chips = Gameplay::AndarBahar_ChipController::Instance.get();
   for (Spots spot : kRestoreOrder) {
     const auto i = static_cast<std::size_t>(spot);
-    if (stakes[i] <= 0) continue;
-    if (auto* t = Text_bet[i].get()) t->set_text(std::to_string(stakes[i]));
+    if (*fields[i] <= 0) continue;
     engine::GameObject* parent = chips ? chips->GetChipParent(spot) : nullptr;
     if (!parent || !chipimage) continue;
     if (engine::GameObject* copy = engine::world().instantiate(chipimage, parent)) {
@@ -420,7 +495,6 @@ void AndarBahar_UiHandler::ShowStakes(const std::array<std::int32_t*, Utility::k
       cloned.emplace_back(copy);
     }
   }
-  Total_Bets = std::accumulate(stakes.begin(), stakes.end(), 0);
 }
 
 void AndarBahar_UiHandler::RestoreConfirmedRound(int round) {
@@ -430,21 +504,29 @@ void AndarBahar_UiHandler::RestoreConfirmedRound(int round) {
     Andarwithin::confirmed = false;
     return;
   }
-  // Rejoined the round the bets went out in: they are the server's already, so the stored
-  // balance carries their debit.
-  PlaceRemembered(false);
-  sentStakes_ = Total_Bets;
-  isBetConfirmed = true;
-  sentThisRound_ = true;
+  // Rejoined the round the bets went out in: they are the server's already, and the stored
+  // balance carries their debit, whatever is left of it.
+  engine::log_info("Data is restored");
+  RestoreRemembered();
+  ShowStakes();
+  UpdateUI();
   canPlaceBet = false;
   if (auto* b = betOkBtn.get()) b->set_interactable(false);
   if (auto* i = betOkImg.get()) i->gameObject()->SetActive(false);
 }
 
 void AndarBahar_UiHandler::restore() {
-  ShowStakes(last_fields());
+  engine::log_info("Data is restored");
+  const auto fields = last_fields();
+  const bool debit = !results() || !results()->started;
+  for (std::size_t i = 0; i < fields.size(); ++i) {
+    if (*fields[i] <= 0) continue;
+    if (debit) stakes_.Place(SpotKey(static_cast<Spots>(i)), *fields[i]);
+    else stakes_.Restore(SpotKey(static_cast<Spots>(i)), *fields[i]);
+  }
+  ShowChipImages(fields);
+  ShowStakes();
   engine::log_info("AA" + std::to_string(AndarBaharlast::A));
-  if (!results() || !results()->started) balance -= static_cast<float>(Total_Bets);
 }
 
 void AndarBahar_UiHandler::store() {
@@ -452,16 +534,16 @@ void AndarBahar_UiHandler::store() {
   if (auto value = read_number(shown)) AndarBaharlast::winamount = round_even(*value);
   else engine::log_error("Invalid input for WinAmountTxt: " + shown);
   const auto fields = last_fields();
-  for (std::size_t i = 0; i < fields.size(); ++i) *fields[i] = stakes[i];
+  for (std::size_t i = 0; i < fields.size(); ++i) *fields[i] = StakeOn(static_cast<Spots>(i));
 }
 
 void AndarBahar_UiHandler::storewithin() {
-  Andarwithin::confirmed = isBetConfirmed;
-  engine::log_info(std::string("boolboolboolbool") + (isBetConfirmed ? "True" : "False"));
+  Andarwithin::confirmed = isBetConfirmed();
+  engine::log_info(std::string("boolboolboolbool") + (Andarwithin::confirmed ? "True" : "False"));
   Andarwithin::deviceid = stored_email();
   Andarwithin::winamount = static_cast<float>(WinLineValue());
   const auto fields = within_fields();
-  for (std::size_t i = 0; i < fields.size(); ++i) *fields[i] = stakes[i];
+  for (std::size_t i = 0; i < fields.size(); ++i) *fields[i] = StakeOn(static_cast<Spots>(i));
 }
 
 void AndarBahar_UiHandler::clearstore() { AndarBaharlast::winamount = 0; }
@@ -474,10 +556,18 @@ double AndarBahar_UiHandler::WinLineValue() const {
 // ---------------------------------------------------------------------------------------
 // Leaving and idling
 
+void AndarBahar_UiHandler::LeaveTable() {
+  leftUnanswered = stakes_.Sending();
+  stakes_.CloseRound();
+  ShowStakes();
+  ShowBalance();
+}
+
 void AndarBahar_UiHandler::BackButton() {
   store();
-  if (isBetConfirmed || WinLineValue() > 0) storewithin();
-  if (Total_Bets == 0 || !isBetConfirmed) Andarwithin::confirmed = false;
+  if (stakes_.Confirmed() || WinLineValue() > 0) storewithin();
+  if (Total_Bets() == 0 || !stakes_.Confirmed()) Andarwithin::confirmed = false;
+  LeaveTable();
   Andarwithin::deviceid = stored_email();
   savebinary::savefunctionandar();
   prefs().set_string("andarpaused", "false");
@@ -488,7 +578,7 @@ void AndarBahar_UiHandler::CheckRoundInactivity() {
   auto* t = timer.get();
   const int round = t ? t->andarround : 0;
   if (round == lastActiveRound || lastActiveRound == -1) return;
-  if (Total_Bets > 0 || isBetConfirmed) {
+  if (Total_Bets() > 0 || isBetConfirmed()) {
     consecutiveInactiveRounds = 0;
     return;
   }
@@ -497,8 +587,9 @@ void AndarBahar_UiHandler::CheckRoundInactivity() {
   if (consecutiveInactiveRounds < MAX_INACTIVE_ROUNDS) return;
   engine::log_info("Player inactive for 2 rounds - logging out before new round");
   StopAllCoroutines();
-  if (isBetConfirmed || WinLineValue() > 0) storewithin();
-  prefs().delete_all();
+  if (isBetConfirmed() || WinLineValue() > 0) storewithin();
+  // Through the one logout path, so the user it named goes with the stored login.
+  LobbyScripts::DeleteAllPreferences();
   engine::world().load_scene("Login");
 }
 
@@ -508,27 +599,25 @@ void AndarBahar_UiHandler::CheckRoundInactivity() {
 void AndarBahar_UiHandler::SendBets_Response(const std::string& payload) {
   auto reply = Utility::Fuction::GetObjectOfType<SendBet_Res>(payload);
   if (!reply) return;
-  replied_ = sends_;
-  StopPendingReply();
+  const bool waiting = stakes_.Sending();
   switch (reply->status) {
     case 200:
-      sentTotal_ = 0;
       if (auto* w = WinText.get()) w->set_text(reply->message);
-      balance = reply->data.balance;
+      // A late answer to a bet already given back still carries the server's figure.
+      if (waiting) stakes_.Accept(reply->data.balance);
+      else stakes_.Report(reply->data.balance);
       ShowBalance();
-      prefs().set_float("points", balance);
       break;
     case 400:
       // Refused: the server's balance holds no debit, so the board opens again empty.
-      balance = reply->data.balance;
-      prefs().set_float("points", balance);
-      if (sentTotal_ > 0) GiveBackUnconfirmed("OnBetsPlaced refused (400)", false);
+      if (waiting) GiveBackSent("OnBetsPlaced refused (400)", reply->data.balance);
+      else stakes_.Report(reply->data.balance);
       if (auto* w = WinText.get()) w->set_text(reply->message);
       ShowBalance();
       break;
     default:
       engine::log_info("none of the above");
-      if (sentTotal_ > 0) GiveBackUnconfirmed("OnBetsPlaced failed (" + std::to_string(reply->status) + ")", true);
+      if (waiting) GiveBackSent("OnBetsPlaced failed (" + std::to_string(reply->status) + ")", std::nullopt);
       if (!reply->message.empty())
         if (auto* w = WinText.get()) w->set_text(reply->message);
       break;
@@ -538,9 +627,7 @@ void AndarBahar_UiHandler::SendBets_Response(const std::string& payload) {
 void AndarBahar_UiHandler::Take_Bet_response(const std::string& payload) {
   auto reply = Utility::Fuction::GetObjectOfType<TakeBet>(payload);
   if (!reply) return;
-  balance = reply->balance;
-  ShowBalance();
-  prefs().set_float("points", balance);
+  ReportBalance(reply->balance);
   // Settled on the server: nothing waits to be taken any more.
   if (auto* w = WinAmountTxt.get()) w->set_text("0");
   if (auto* r = results()) r->winPoint = 0;

@@ -11,6 +11,7 @@
 #include "AndarBahar/Utility/AndarBahar_Records.h"
 #include "AndarBahar/Utility/Spots.h"
 #include "Shared/Chip.h"
+#include "Shared/RoundStakes.h"
 #include "engine/audio.h"
 #include "engine/component.h"
 #include "engine/scene.h"
@@ -62,13 +63,9 @@ class AndarBahar_UiHandler : public engine::Component {
   engine::Weak<Gameplay::AndarBahar_Timer> timer;
   engine::Prefab chipimage;  // a restored chip's image
 
-  float balance = 0;
   Shared::Chip currentChip = Shared::Chip::Chip10;
-  bool isBetConfirmed = false;
-  bool canPlaceBet = true;
-  bool limit = false;  // the last tap was refused at the spot cap
-  int Total_Bets = 0;
-  std::array<int, Utility::kSpotCount> stakes{};  // by spot value
+  bool canPlaceBet = true;  // taps are accepted
+  bool limit = false;       // the last tap was refused at the spot cap
   std::vector<engine::Weak<engine::GameObject>> cloned;
 
   int lastActiveRound = -1;
@@ -88,8 +85,8 @@ class AndarBahar_UiHandler : public engine::Component {
   void AddBets(Spots spot);
   void OnBetsOk();
   void SendBets();
-  // The bet message of the stakes on the table.
-  sendingdata BetMessage() const;
+  // The bet message of the given stakes, each under its spot's key.
+  static sendingdata BetMessage(const std::vector<Shared::Stake>& stakes);
   void CancelBet();
   void ResetUI();
   void UpdateUI();
@@ -98,10 +95,17 @@ class AndarBahar_UiHandler : public engine::Component {
   void ChipImgSelect(int n);
   // A round opens: unconfirmed, taps and BET OK accepted, the take button clickable.
   void OpenRound();
+  // BET OK has not been used in this round.
+  bool BetOkOpen() const;
+  // The clock's 10-s mark: what was placed and never sent goes back at once.
+  void CloseBetting();
+  // The round's result is in: its accepted stakes are settled by it.
+  void SettleRound();
 
   // Bet memory.
   void repeatbtn();
-  // Puts the in-memory holder's bets on the table; false when the balance does not cover them.
+  // Puts the in-memory holder's bets on the table as the server's (the round that won);
+  // nothing is debited.
   bool restorewithn();
   void restore();
   void store();
@@ -111,8 +115,13 @@ class AndarBahar_UiHandler : public engine::Component {
   void RestoreConfirmedRound(int round);
   // The round the in-memory holder's confirmed bets belong to.
   static inline int withinRound = -1;
+  // The last table was left with a bet message unanswered: whether the server took it,
+  // and so what "points" should be, only its balance can tell the next table.
+  static inline bool leftUnanswered = false;
 
   // Leaving and idling.
+  // The table goes: stakes never sent go back, and "points" keeps the balance that is left.
+  void LeaveTable();
   void BackButton();
   void CheckRoundInactivity();
 
@@ -123,30 +132,37 @@ class AndarBahar_UiHandler : public engine::Component {
   void ShowMessage(const std::string& text);
   void HideMessage();
 
+  // The round's stakes and the shown balance: the one owner the table asks.
+  Shared::RoundStakes& roundStakes() { return stakes_; }
+  const Shared::RoundStakes& roundStakes() const { return stakes_; }
+  double balance() const { return stakes_.Shown(); }
+  // The round's bets went out or came back as the server's (a restore).
+  bool isBetConfirmed() const { return stakes_.Confirmed() || stakes_.Sending(); }
+  // Everything on the table, the last round's settled stakes shown until the take included.
+  int Total_Bets() const;
   // The shown balance written to its label and kept as the stored "points".
   void ShowBalance();
+  // A figure of the server's, shown.
+  void ReportBalance(double server_balance);
+  // Asks the server for the balance when the table cannot know it.
+  void AskBalance();
   // The win line read as a number; a blank or other text counts as 0.
   double WinLineValue() const;
-  // The stake on a spot, for the console and tests.
-  int StakeOn(Spots spot) const { return stakes[static_cast<std::size_t>(spot)]; }
-  bool sentThisRound() const { return sentThisRound_; }
-  // Stakes on the board that were never sent (placed after the last send or restore).
-  int UnsentStakes() const { return Total_Bets - sentStakes_; }
+  // The stake shown on a spot, for the console and tests.
+  int StakeOn(Spots spot) const;
+  static std::string SpotKey(Spots spot);
 
  private:
   void MarkActive();
-  bool PlaceRemembered(bool debit);
-  void ShowStakes(const std::array<std::int32_t*, Utility::kSpotCount>& fields);
-  void GiveBackUnconfirmed(const std::string& why, bool refund);
-  void StopPendingReply();
+  bool PlaceRemembered();
+  void RestoreRemembered();
+  void ShowStakes();
+  void ShowChipImages(const std::array<std::int32_t*, Utility::kSpotCount>& fields);
+  void GiveBackSent(const std::string& why, std::optional<double> server_balance);
   engine::Routine AwaitBetReply(std::uint64_t send);
+  Shared::RoundStakes stakes_;
   bool isPause = false;
-  bool sentThisRound_ = false;     // a bet message went out in this round
-  int sentStakes_ = 0;             // of Total_Bets, what the server holds already
-  std::uint64_t sends_ = 0;        // bet messages sent this visit
-  std::uint64_t replied_ = 0;      // the send whose reply came last
-  engine::RoutineId replyWait_ = 0;
-  int sentTotal_ = 0;              // the stake total of the send that waits for its reply
+  std::uint64_t sends_ = 0;  // bet messages that carried stakes, this visit
 };
 
 }  // namespace AndarBahar::UI

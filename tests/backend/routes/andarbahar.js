@@ -2,7 +2,9 @@
 // client's own 50 s, the bots' throws, the time-up, the result with its two card lists,
 // the bet message's reply, the player's win over HTTP and its collection, and
 // "OnWinAmount" for players with no win waiting. Rounds run by themselves unless a test
-// switches to manual steps through "/andartest/...".
+// switches to manual steps through "/andartest/...". Switches make it behave as other real
+// servers may: book a win into the balance at the result (and only announce it later),
+// refuse bets with 400 between rounds, hold a bet's reply back while applying the bet.
 'use strict';
 
 const ROOM = 'game:3';
@@ -60,16 +62,19 @@ module.exports = (ctx) => {
   let st;     // the room's round and what arrived
   let timer = null;
   let held = [];  // win replies kept back until a test releases them
+  let heldBets = [];  // bet replies kept back (the bets already applied) until released
 
   const reset = () => {
     if (timer) clearTimeout(timer);
     timer = null;
-    cfg = { auto: true, betting: 50, draw: 2, result: 12, botsAt: [5, 20], winDelayMs: 0, winStatus: 200, holdWin: false };
+    cfg = { auto: true, betting: 50, draw: 2, result: 12, botsAt: [5, 20], winDelayMs: 0, winStatus: 200, holdWin: false,
+      bookAtResult: false, refuseBetween: false, holdBets: false };
     held = [];
+    heldBets = [];
     st = {
       round: 1, phase: 'betting', phaseEnds: Date.now() + cfg.betting * 1000, previous: [7, 20, 33, 46, 12],
       fixed: null, refuse: [], bets: [], roundBets: new Map(), wins: new Map(), winRequests: [], deletes: [],
-      results: [], winAmountSent: [],
+      results: [], winAmountSent: [], replies: [], joins: [],
     };
   };
   reset();
@@ -110,7 +115,11 @@ module.exports = (ctx) => {
     const card = winList.length ? winList[winList.length - 1] : r.winNo;
     for (const [email, bet] of st.roundBets) {
       const win = winFor(bet, card, r.win_andhar_bahar);
-      if (win > 0) st.wins.set(email, (st.wins.get(email) || 0) + win);
+      if (win <= 0) continue;
+      st.wins.set(email, (st.wins.get(email) || 0) + win);
+      // Booked now: the win is in the balance before anyone asks for it.
+      const a = account(email);
+      if (cfg.bookAtResult && a) a.balance += win;
     }
     st.previous = [...st.previous, card].slice(-8);
     const payload = {
@@ -156,6 +165,7 @@ module.exports = (ctx) => {
     socket.on('RegisterPlayer', (player) => {
       const p = typeof player === 'string' ? JSON.parse(player) : player || {};
       if (String(p.gameId) !== '3') return;
+      st.joins.push(Object.keys(p));
       const gametimer = cfg.gametimer !== undefined ? cfg.gametimer : secondsLeft();
       socket.emit('OnCurrentTimer', { gametimer, previous_Wins: st.previous, RoundCount: st.round });
     });
@@ -165,26 +175,43 @@ module.exports = (ctx) => {
       const email = String(bet.playerId || '');
       const a = account(email);
       const total = totalOf(bet);
-      st.bets.push({ round: st.round, email, total, bet });
+      const keys = typeof data === 'string' ? Object.keys(JSON.parse(data)) : Object.keys(bet);
+      st.bets.push({ round: st.round, phase: st.phase, email, total, bet, keys });
+      const answer = (reply) => {
+        st.replies.push({ round: st.round, status: reply.status, total });
+        if (cfg.holdBets) heldBets.push(() => socket.emit('OnBetsPlaced', reply));
+        else socket.emit('OnBetsPlaced', reply);
+      };
       const refusal = st.refuse.shift();
-      if (refusal && refusal.silent) return;
+      if (refusal && refusal.silent) {
+        st.replies.push({ round: st.round, status: 'none', total });
+        return;
+      }
       if (refusal) {
-        socket.emit('OnBetsPlaced', { status: refusal.status, message: refusal.message || 'Bet refused',
-          data: { balance: a ? a.balance : 0 } });
+        answer({ status: refusal.status, message: refusal.message || 'Bet refused', data: { balance: a ? a.balance : 0 } });
         return;
       }
       if (!a) {
-        socket.emit('OnBetsPlaced', { status: 401, message: 'Invalid user', data: { balance: 0 } });
+        answer({ status: 401, message: 'Invalid user', data: { balance: 0 } });
+        return;
+      }
+      if (cfg.refuseBetween && st.phase !== 'betting') {
+        answer({ status: 400, message: 'Betting is closed', data: { balance: a.balance } });
         return;
       }
       if (total > a.balance) {
-        socket.emit('OnBetsPlaced', { status: 400, message: 'Insufficient Balance', data: { balance: a.balance } });
+        answer({ status: 400, message: 'Insufficient Balance', data: { balance: a.balance } });
         return;
       }
       a.balance -= total;
-      if (total > 0) st.roundBets.set(email, bet);
-      socket.emit('OnBetsPlaced', { status: 200, message: total > 0 ? 'Bet Placed Successfully' : 'No Bet Placed',
-        data: { balance: a.balance } });
+      if (total > 0) {
+        // A second message of the round adds to the first.
+        const before = st.roundBets.get(email);
+        const merged = { ...bet };
+        if (before) for (const k of ALL_KEYS) merged[k] = (Number(before[k]) || 0) + (Number(bet[k]) || 0);
+        st.roundBets.set(email, merged);
+      }
+      answer({ status: 200, message: total > 0 ? 'Bet Placed Successfully' : 'No Bet Placed', data: { balance: a.balance } });
     });
   });
 
@@ -207,7 +234,7 @@ module.exports = (ctx) => {
     const email = String((req.body || {}).playerId || '');
     const win = st.wins.get(email) || 0;
     const a = account(email);
-    if (a) a.balance += win;
+    if (a && !cfg.bookAtResult) a.balance += win;
     st.wins.delete(email);
     st.deletes.push({ email, win });
     res.json({ status: 200, message: 'Win amount cleared' });
@@ -218,12 +245,15 @@ module.exports = (ctx) => {
   app.get('/andartest/state', (req, res) => res.json({
     round: st.round, phase: st.phase, secondsLeft: secondsLeft(), bets: st.bets, wins: Object.fromEntries(st.wins),
     winRequests: st.winRequests, deletes: st.deletes, results: st.results, winAmountSent: st.winAmountSent,
+    replies: st.replies, heldBets: heldBets.length, joins: st.joins,
   }));
   app.post('/andartest/reset', (req, res) => { reset(); cfg.auto = false; ok(res); });
-  // {auto, betting, draw, result, botsAt, gametimer, round, winDelayMs, winStatus}
+  // {auto, betting, draw, result, botsAt, gametimer, round, winDelayMs, winStatus, holdWin,
+  //  bookAtResult, refuseBetween, holdBets}
   app.post('/andartest/config', (req, res) => {
     const b = req.body || {};
-    for (const k of ['betting', 'draw', 'result', 'botsAt', 'gametimer', 'winDelayMs', 'winStatus', 'holdWin'])
+    for (const k of ['betting', 'draw', 'result', 'botsAt', 'gametimer', 'winDelayMs', 'winStatus', 'holdWin',
+      'bookAtResult', 'refuseBetween', 'holdBets'])
       if (b[k] !== undefined) cfg[k] = b[k];
     if (b.round !== undefined) st.round = b.round;
     if (b.auto !== undefined) {
@@ -252,6 +282,13 @@ module.exports = (ctx) => {
   app.post('/andartest/release', (req, res) => {
     const now = held;
     held = [];
+    now.forEach((reply) => reply());
+    ok(res, { released: now.length });
+  });
+  // The bet replies held back since holdBets was set, sent now in their order.
+  app.post('/andartest/releasebets', (req, res) => {
+    const now = heldBets;
+    heldBets = [];
     now.forEach((reply) => reply());
     ok(res, { released: now.length });
   });
