@@ -73,10 +73,10 @@ module.exports = (ctx) => {
     emit('OnTimerStart', { result: seconds });
     schedule(() => finish(null), seconds);
   };
-  const timeUp = () => {
+  const timeUp = (quiet) => {
     if (room.phase !== 'betting') return;
     room.phase = 'closed';
-    emit('OnTimeUp', {});
+    if (!quiet) emit('OnTimeUp', {});
   };
   const finish = (fixed) => {
     timeUp();
@@ -193,8 +193,9 @@ module.exports = (ctx) => {
     startRound(num((req.body || {}).seconds) || cfg.betting);
     res.json({ ok: true, round: room.round });
   });
+  // {quiet}: betting closes without "OnTimeUp", as for a client that missed it.
   ctx.app.post('/roulettetest/timeup', (req, res) => {
-    timeUp();
+    timeUp(Boolean((req.body || {}).quiet));
     res.json({ ok: true });
   });
   ctx.app.post('/roulettetest/result', (req, res) => {
