@@ -237,9 +237,11 @@ void RouletteScreen::SendBets_Response(const std::string& data) {
 }
 
 void RouletteScreen::testing() {
-  const nlohmann::json details = {{"playerId", UserDetail::playerId_Local()}};
+  // Written in the record's declared order, as every record this table sends.
+  Roulette::ServerStuff::Info details;
+  details.playerId = UserDetail::playerId_Local();
   if (auto* request = Roulette_ServerRequest::intance.get(); request && request->socket)
-    request->socket->emit("OnWinNo", details);
+    request->socket->emit_text("OnWinNo", engine::dump_general(details));
 }
 
 // ---------------------------------------------------------------------------------------
