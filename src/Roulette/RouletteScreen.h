@@ -227,7 +227,6 @@ class RouletteScreen : public engine::Component, public BetLists {
   engine::GameObject* OutsideSpot(Outside o) const;
   void ShowStake(engine::GameObject* spot, const std::string& tag, int stake);
   void HideStake(engine::GameObject* spot, const std::string& tag);
-  void ClearBoardAndLabels();
   void RefundBoard();
   void ReturnBets(std::optional<double> server_balance);
   void ClearTableAfterRound();

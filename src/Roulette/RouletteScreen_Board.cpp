@@ -294,12 +294,6 @@ void RouletteScreen::Specificclear() {
   RebuildBoard();
 }
 
-void RouletteScreen::ClearBoardAndLabels() {
-  ClearBoard();
-  for (const auto& s : allSpots_)
-    if (auto* spot = s.spot.get()) HideStake(spot, s.tag);
-}
-
 void RouletteScreen::RefundBoard() {
   // Only what was placed and never sent comes back; the rest is the server's.
   set_interactable(betOkBtn, true);
