@@ -120,9 +120,9 @@ class Model : public RouletteTest {
     const double shown = screen()->balance();
     EXPECT_EQ(text("Balance"), Shared::PointsText(shown));
     EXPECT_DOUBLE_EQ(screen()->stakes().OpenTotal(), 0) << "a stake neither answered nor given back";
-    if (booked > 0 && text("Win") != "0") {
-      // A win the server booked and the table has not taken: whether a figure reported
-      // since the result holds it only the take settles.
+    if (booked > 0) {
+      // A win the server booked and the table has not taken (or never heard of, its result
+      // lost with the link): whether a figure reported since holds it only the take settles.
       EXPECT_TRUE(shown == server || shown == server - booked) << shown << " against " << server;
     } else {
       EXPECT_DOUBLE_EQ(shown, server);
