@@ -248,7 +248,8 @@ class RouletteScreen : public engine::Component, public BetLists {
   std::map<std::string, SpotInfo, std::less<>> spots_;  // inside spots by key, outside ones by tag
   std::vector<SpotInfo> allSpots_;
   Shared::RoundStakes stakes_;
-  // A 222: the server holds a bet of this round that the table holds no copy of.
+  // The server holds a bet of this round that the owner holds no copy of: a 222, or a
+  // return whose confirmed bet is still being fetched.
   int heldByServerRound_ = -1;
   bool countingUp_ = false;
   bool leaving_ = false;
