@@ -157,12 +157,15 @@ class Model : public RouletteTest {
       control("result", {{"winNo", win_no}});
       run_for(10, 0.1);  // the spin and the win request
       settle();
-      if (pick(3) == 0) {
-        note("take at the result");
-        cmd("tap TakeBtn");
-      }
       quiesce();
       check("round " + std::to_string(r) + ": " + trail_);
+      if (pick(3) == 0) {
+        // Checked before as well: the balance asked for after a take would hide a drift.
+        note("take at the result");
+        cmd("tap TakeBtn");
+        quiesce();
+        check("round " + std::to_string(r) + ", taken: " + trail_);
+      }
     }
     if (HasFatalFailure()) {
       ADD_FAILURE() << trail_;
