@@ -103,6 +103,7 @@ TEST_F(ServerWays, AReplyHeldPastTheTimeOutStillSetsTheBalance) {
   EXPECT_TRUE(screen()->isBetConfirmed());
   EXPECT_EQ(text("Balance"), "4900.00");
   EXPECT_EQ(server_balance(), 4900);
+  ASSERT_TRUE(until([&] { return screen()->currentTime == 0; }, 80));  // a long round
   finish_round(17);
   EXPECT_EQ(text("Win"), "3600");
   take();
