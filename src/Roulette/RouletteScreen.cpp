@@ -8,6 +8,7 @@
 #include "Roulette/Server/Roulette_ServerStuff.h"
 #include "Roulette/Utility/Utility.h"
 #include "Roulette/detail/screen_helpers.h"
+#include "Shared/Points.h"
 #include "Shared/SocketReplyLine.h"
 #include "Shared/WebRequest.h"
 #include "Lobby/VudorEvadora/Scripts/UserDetail.h"
@@ -26,12 +27,6 @@ using detail::prefs;
 using detail::set_interactable;
 using detail::show;
 using Roulette::ServerStuff::Roulette_ServerResponse;
-
-int sum(const std::vector<int>& v) {
-  int s = 0;
-  for (int x : v) s += x;
-  return s;
-}
 
 std::string key_of(const std::vector<int>& row) {
   std::string k;
@@ -112,8 +107,11 @@ void RouletteScreen::Start() {
                      &blackBets_button})
     for (const auto& s : *list) add_spot(s.get());
 
-  balance = std::max(0.f, prefs().get_float("points"));
+  // The stored figure until the server's own answers: what a visit that left with a
+  // bet in flight stored may no longer be the server's.
+  stakes_.Report(std::max(0.0, Shared::StoredPoints()));
   UpdateUi();
+  Resync();
   if (spinnoww()) {
     SetMessage(winningAmount <= 0 ? Texts::Amusement : Texts::CollectPending);
     StartCoroutine(RepeatBlinkAnim("Start"));
@@ -173,7 +171,7 @@ void RouletteScreen::store() {
 
 void RouletteScreen::storewithin() {
   clearstoredwithin();
-  Roulettewithin::betconfirmed = isBetConfirmed;
+  Roulettewithin::betconfirmed = isBetConfirmed();
   Roulettewithin::Roundcount = RoundNumber();
   copy_round<Roulettewithin>(*this, Roulettewithin::totalBets);
 }
@@ -196,7 +194,7 @@ void RouletteScreen::restoration() {
       set_interactable(cancelbtn, false);
     }
     canPlaceBet = false;
-    isBetConfirmed = true;
+    heldByServerRound_ = round;
     set_interactable(repeatbutton, false);
     show(repeatbtn, false);
     show(betok, true);
@@ -206,7 +204,6 @@ void RouletteScreen::restoration() {
     prefs().set_string("roulettepaused", "false");
   } else {
     canPlaceBet = true;
-    isBetConfirmed = false;
     set_interactable(betOkBtn, true);
     set_interactable(repeatbutton, true);
     show(repeatbtn, true);
@@ -217,7 +214,7 @@ void RouletteScreen::restoration() {
 void RouletteScreen::OnApplicationPause(bool paused) {
   if (paused) {
     isPause = true;
-    if (isBetConfirmed) {
+    if (isBetConfirmed()) {
       prefs().set_string("roulettepaused", "true");
       if (totalBets >= 1) store();
       storewithin();
@@ -235,8 +232,8 @@ void RouletteScreen::OnApplicationPause(bool paused) {
 }
 
 void RouletteScreen::KeepRoundOnLeave() {
-  if (isBetConfirmed || !spinnoww()) SaveRound();
-  if (!isBetConfirmed) Roulettewithin::betconfirmed = false;
+  if (isBetConfirmed() || !spinnoww()) SaveRound();
+  if (!isBetConfirmed()) Roulettewithin::betconfirmed = false;
   Roulettewithin::winnervalue = WinField();
   prefs().set_string("roulettepaused", "false");
   prefs().set_int("Winno", WinField());
@@ -288,7 +285,7 @@ void RouletteScreen::repeat() {
 }
 
 void RouletteScreen::restore() {
-  if (isBetConfirmed) {
+  if (isBetConfirmed()) {
     SetMessage(Texts::BetAccepted);
     return;
   }
@@ -351,37 +348,21 @@ engine::Routine RouletteScreen::previouscall() {
 }
 
 void RouletteScreen::letsdocalculation() {
-  const int previous_total =
-      sum(previous_straightvalues) + sum(previous_splitvalue) + sum(previous_streetvalue) +
-      sum(previous_cornervalue) + sum(previous_linevalues) + previous_dozenvalue01 + previous_dozenvalue02 +
-      previous_dozenvalue03 + previous_columvalue01 + previous_columnvalue02 + previous_columnvalue03 +
-      previous_onetoEighteenValue + previous_nineteentoThirtysixValue + previous_evenValue + previous_oddValue +
-      previous_blackValue + previous_redValue;
-  // Only a repeat is paid for; a restore shows what the server already holds.
-  if (repeated && !(balance > static_cast<float>(previous_total))) return;
-  for (std::size_t i = 0; i < previous_straight.size(); ++i) {
-    auto* spot = SpotByKey(previous_straight[i]);
-    if (!spot) continue;  // no such spot: skipped with its stake
-    StraightUpBets.push_back(static_cast<int>(engine::parse_int_tolerant(previous_straight[i]).value_or(0)));
-    StraightUpValue.push_back(previous_straightvalues[i]);
-    ShowStake(spot, "StraightUp", previous_straightvalues[i]);
-  }
-  auto place = [this](const std::vector<std::string>& keys, const std::vector<int>& values, const char* tag,
-                      std::vector<std::string>& live, std::vector<int>& live_values,
-                      std::vector<std::vector<int>>& grid) {
-    for (std::size_t i = 0; i < keys.size(); ++i) {
-      auto* spot = SpotByKey(keys[i]);
-      if (!spot) continue;
-      live.push_back(keys[i]);
-      live_values.push_back(values[i]);
-      ShowStake(spot, tag, values[i]);
-    }
-    RebuildGrid(live, grid);
+  // The previous bet as stakes on the table's spots; a key that names no spot is skipped
+  // with its stake.
+  std::vector<Shared::Stake> previous;
+  auto add = [&](const std::string& key, int value) {
+    if (value > 0 && SpotByKey(key)) previous.push_back({key, static_cast<double>(value)});
   };
-  place(previous_split, previous_splitvalue, "SplitBets", SplitBets, SplitValue, SplitArray);
-  place(previous_corner, previous_cornervalue, "CornerBets", CornerBets, CornerValue, CornerArray);
-  place(previous_line, previous_linevalues, "LineBets", LineBets, LineValue, LineArray);
-  place(previous_street, previous_streetvalue, "StreetBets", StreetBets, StreetValue, StreetArray);
+  for (std::size_t i = 0; i < previous_straight.size() && i < previous_straightvalues.size(); ++i)
+    add(previous_straight[i], previous_straightvalues[i]);
+  auto rows = [&](const std::vector<std::string>& keys, const std::vector<int>& values) {
+    for (std::size_t i = 0; i < keys.size() && i < values.size(); ++i) add(keys[i], values[i]);
+  };
+  rows(previous_split, previous_splitvalue);
+  rows(previous_corner, previous_cornervalue);
+  rows(previous_line, previous_linevalues);
+  rows(previous_street, previous_streetvalue);
   const std::pair<Outside, int> outside[] = {
       {Outside::Column1, previous_columvalue01},     {Outside::Column2, previous_columnvalue02},
       {Outside::Column3, previous_columnvalue03},    {Outside::Dozen1, previous_dozenvalue01},
@@ -390,25 +371,31 @@ void RouletteScreen::letsdocalculation() {
       {Outside::NineteenToThirtysix, previous_nineteentoThirtysixValue},
       {Outside::Black, previous_blackValue},         {Outside::Red, previous_redValue},
       {Outside::Even, previous_evenValue},           {Outside::Odd, previous_oddValue}};
-  for (const auto& [o, v] : outside) {
-    if (v <= 0) continue;
-    OutsideStake(o) = v;
-    if (auto* spot = OutsideSpot(o)) ShowStake(spot, spot->GetComponent<SpotTag>()->tag, v);
-  }
+  for (const auto& [o, v] : outside)
+    if (auto* spot = OutsideSpot(o)) add(spot->GetComponent<SpotTag>()->tag, v);
   repeatclear();
-  UpdateUi();
+
+  double previous_total = 0;
+  for (const auto& p : previous) previous_total += p.amount;
+  if (repeated) {
+    // Only a repeat is paid for, and only when the balance is above the whole bet.
+    repeated = false;
+    if (!(stakes_.Shown() > previous_total)) return;
+    for (const auto& p : previous) stakes_.Place(p.spot, p.amount);
+  } else {
+    // A restore shows what the server already holds: never debited, never given back. With
+    // a win still to take they are the won round's chips, settled already.
+    for (const auto& p : previous) stakes_.Restore(p.spot, p.amount);
+    if (!spinnoww()) stakes_.Settle();
+  }
+  RebuildBoard();
   showui();
 }
 
 void RouletteScreen::showui() {
   totalBets = StakeSum();  // each stake once
   if (auto* t = totalBetsTxt.get()) t->set_text(std::to_string(totalBets));
-  if (repeated) {
-    balance -= static_cast<float>(totalBets);
-    ShowBalance(balance);
-    repeated = false;
-  }
-  if (balance > 0) ShowBalance(balance);
+  ShowBalance(stakes_.Shown());
 }
 
 engine::Routine RouletteScreen::RepeatBlinkAnim(std::string callerName) {
@@ -416,7 +403,7 @@ engine::Routine RouletteScreen::RepeatBlinkAnim(std::string callerName) {
   auto* holder = repeatbtn.get();
   engine::Weak<engine::GameObject> image(holder ? holder->child(0) : nullptr);
   for (;;) {
-    if (isBetConfirmed || zoomed) break;
+    if (isBetConfirmed() || zoomed) break;
     show(image, true);
     co_await engine::wait(engine::Seconds(0.5));
     show(image, false);

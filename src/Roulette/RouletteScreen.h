@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Roulette/BetBoard.h"
+#include "Shared/RoundStakes.h"
 #include "engine/animation.h"
 #include "engine/audio.h"
 #include "engine/component.h"
@@ -76,11 +77,10 @@ class RouletteScreen : public engine::Component, public BetLists {
   engine::Weak<engine::GameObject> lastused;
   bool isBetDone = false, zoomed = false, added = false, called = false;
   int straightsum = 0, splitsum = 0, cornersum = 0, linesum = 0, streetsum = 0, specificsum = 0;
-  float balance = 0;
 
   // ---- round
   int timer_CountDown = 0, currentTime = 0, timernow = 0;
-  bool canPlaceBet = false, isBetConfirmed = false, isTimeUp = false;
+  bool canPlaceBet = false, isTimeUp = false;
   int Winno = -1, winningAmount = 0, currentwin = 0;
   bool taken = false, OnZoom = true, _isSpinning = false, started = false;
   int lastActiveRound = -1, consecutiveInactiveRounds = 0;
@@ -199,8 +199,13 @@ class RouletteScreen : public engine::Component, public BetLists {
   engine::Routine BetBlinkAnim();
   engine::Routine BetsBlink(int winno, double blinkDuration);
 
-  // Ours: the send is waiting for the server's reply; the board stays locked meanwhile.
-  bool awaitingBetReply() const { return awaitingBetReply_; }
+  // The round's stakes and the shown balance, one owner from the tap to the settlement.
+  const Shared::RoundStakes& stakes() const { return stakes_; }
+  double balance() const { return stakes_.Shown(); }
+  // The round's bet is held by the server: accepted stakes, or a 222 for this round.
+  bool isBetConfirmed() const;
+  // The send is waiting for the server's reply; the board stays locked meanwhile.
+  bool awaitingBetReply() const { return stakes_.Sending(); }
   int RoundNumber() const;  // the room's round counter
   bool leaving() const { return leaving_; }  // the idle logout is under way
 
@@ -209,19 +214,26 @@ class RouletteScreen : public engine::Component, public BetLists {
     engine::Weak<engine::GameObject> spot;
     std::string tag;
   };
-  bool BetsLocked() const { return isBetConfirmed || awaitingBetReply_; }
+  bool BetsLocked() const { return isBetConfirmed() || stakes_.Sending(); }
+  // Past the countdown's 10-s mark (or joined below it): nothing placed now would be sent.
+  bool ClosedByTime() const { return isTimeUp || currentTime <= 10; }
+  // The board's lists built from stakes, each spot once, in the order first staked.
+  BetLists BoardOf(const std::vector<Shared::Stake>& stakes) const;
+  // The table shows the owner's stakes, the settled round's chips included until the take.
+  void RebuildBoard();
+  void ShowStakes();
+  void Resync();  // the server's balance asked for: after a take, at the join
   engine::GameObject* SpotByKey(const std::string& key) const;
   engine::GameObject* OutsideSpot(Outside o) const;
   void ShowStake(engine::GameObject* spot, const std::string& tag, int stake);
   void HideStake(engine::GameObject* spot, const std::string& tag);
-  void ClearBoardAndLabels();
   void RefundBoard();
-  void ReturnBets(std::optional<float> server_balance);
+  void ReturnBets(std::optional<double> server_balance);
   void ClearTableAfterRound();
   void ShowPrevious(const std::vector<std::string>& values);
   void SetMessage(const std::string& text);
   void SetWinField(int value);
-  void ShowBalance(float value);
+  void ShowBalance(double value);
   void KeepBalance();
   void SaveRound();          // both holders and the file
   void KeepRoundOnLeave();   // what leaving keeps, without the leave itself
@@ -235,10 +247,12 @@ class RouletteScreen : public engine::Component, public BetLists {
 
   std::map<std::string, SpotInfo, std::less<>> spots_;  // inside spots by key, outside ones by tag
   std::vector<SpotInfo> allSpots_;
-  bool awaitingBetReply_ = false;
+  Shared::RoundStakes stakes_;
+  // The server holds a bet of this round that the owner holds no copy of: a 222, or a
+  // return whose confirmed bet is still being fetched.
+  int heldByServerRound_ = -1;
   bool countingUp_ = false;
   bool leaving_ = false;
-  bool closedByTime_ = false;  // this round's countdown passed its 10-s mark (or began below it)
   engine::RoutineId blinkCoroutine = 0;
   engine::RoutineId betReplyTimer_ = 0;
   engine::Signal<>::Id disconnectHook_ = 0;

@@ -3,10 +3,12 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <map>
 
 #include "Roulette/RouletteScreen.h"
 #include "Roulette/Utility/Utility.h"
 #include "Roulette/detail/screen_helpers.h"
+#include "Shared/Points.h"
 #include "engine/log.h"
 #include "engine/prefs.h"
 #include "engine/time.h"
@@ -59,8 +61,13 @@ int read_int(std::string_view s) {
   return r.ec == std::errc() ? n : 0;
 }
 
+bool IsInside(std::string_view tag) {
+  return tag == "StraightUp" || tag == "SplitBets" || tag == "StreetBets" || tag == "CornerBets" ||
+         tag == "LineBets" || tag == "SpecificBets";
+}
 
 }  // namespace
+
 
 // ---------------------------------------------------------------------------------------
 // Chip choice
@@ -127,6 +134,62 @@ void RouletteScreen::HideStake(engine::GameObject* spot, const std::string& tag)
   if (auto* chip = chip_of(spot, tag)) chip->SetActive(false);
 }
 
+BetLists RouletteScreen::BoardOf(const std::vector<Shared::Stake>& stakes) const {
+  // Each spot once, with the sum of its stakes, in the order it was first staked.
+  std::vector<std::pair<std::string, int>> order;
+  for (const auto& s : stakes) {
+    auto it = std::find_if(order.begin(), order.end(), [&](const auto& o) { return o.first == s.spot; });
+    if (it == order.end()) order.emplace_back(s.spot, static_cast<int>(s.amount));
+    else it->second += static_cast<int>(s.amount);
+  }
+  BetLists b;
+  for (const auto& [key, stake] : order) {
+    const auto it = spots_.find(key);
+    if (it == spots_.end()) continue;
+    const std::string& tag = it->second.tag;
+    if (tag == "StraightUp") {
+      b.StraightUpBets.push_back(read_int(key));
+      b.StraightUpValue.push_back(stake);
+    } else if (tag == "SplitBets") {
+      b.SplitBets.push_back(key), b.SplitValue.push_back(stake);
+    } else if (tag == "StreetBets") {
+      b.StreetBets.push_back(key), b.StreetValue.push_back(stake);
+    } else if (tag == "CornerBets") {
+      b.CornerBets.push_back(key), b.CornerValue.push_back(stake);
+    } else if (tag == "LineBets") {
+      b.LineBets.push_back(key), b.LineValue.push_back(stake);
+    } else if (tag == "SpecificBets") {
+      b.SpecificBets.push_back(key), b.SpecificValue.push_back(stake);
+    } else if (const auto o = outside_of(tag)) {
+      b.OutsideStake(*o) += stake;
+    }
+  }
+  RebuildGrid(b.SplitBets, b.SplitArray);
+  RebuildGrid(b.StreetBets, b.StreetArray);
+  RebuildGrid(b.CornerBets, b.CornerArray);
+  RebuildGrid(b.LineBets, b.LineArray);
+  if (!b.SpecificBets.empty()) b.SpecificArray = NumbersOfName(b.SpecificBets.back());
+  else if (!SpecificArray.empty()) b.SpecificArray.assign(5, 0);  // zeroed once it exists
+  b.totalBets = b.StakeSum();
+  return b;
+}
+
+void RouletteScreen::RebuildBoard() {
+  static_cast<BetLists&>(*this) = BoardOf(stakes_.Stakes());
+  ShowStakes();
+  UpdateUi();
+}
+
+void RouletteScreen::ShowStakes() {
+  for (const auto& s : allSpots_)
+    if (auto* spot = s.spot.get()) HideStake(spot, s.tag);
+  std::map<std::string, int, std::less<>> on_spot;
+  for (const auto& s : stakes_.Stakes()) on_spot[s.spot] += static_cast<int>(s.amount);
+  for (const auto& [key, stake] : on_spot)
+    if (const auto it = spots_.find(key); it != spots_.end())
+      if (auto* spot = it->second.spot.get()) ShowStake(spot, it->second.tag, stake);
+}
+
 void RouletteScreen::AddBets(engine::GameObject* spot) {
   const int c = currentlySelectedChip;
   if (isTimeUp || !spot) return;
@@ -134,7 +197,7 @@ void RouletteScreen::AddBets(engine::GameObject* spot) {
     SetMessage(Texts::CollectPending);
     return;
   }
-  if (balance < static_cast<float>(c)) {
+  if (stakes_.Shown() < c) {
     SetMessage(Texts::NotEnoughBalance);
     engine::log_info("not enough balance");
     return;
@@ -148,62 +211,16 @@ void RouletteScreen::AddBets(engine::GameObject* spot) {
 
   auto* tag_component = spot->GetComponent<SpotTag>();
   const std::string tag = tag_component ? tag_component->tag : std::string();
-  auto* label = label_of(spot, tag);
-  const bool inside = tag == "StraightUp" || tag == "SplitBets" || tag == "StreetBets" || tag == "CornerBets" ||
-                      tag == "LineBets" || tag == "SpecificBets";
+  const bool inside = IsInside(tag);
   const auto outside = outside_of(tag);
-  if (!BetsLocked() && label && (inside || outside)) {
-    const int shown = read_int(label->text());
-    if (inside) {
-      std::vector<int>* values = nullptr;
-      std::ptrdiff_t at = -1;
-      auto find_named = [&](std::vector<std::string>& names, std::vector<int>& vals) {
-        values = &vals;
-        const auto it = std::find(names.begin(), names.end(), spot->name());
-        if (it != names.end()) at = it - names.begin();
-        return &names;
-      };
-      std::vector<std::string>* names = nullptr;
-      std::vector<std::vector<int>>* grid = nullptr;
-      int number = 0;
-      if (tag == "StraightUp") {
-        number = read_int(spot->name());
-        values = &StraightUpValue;
-        const auto it = std::find(StraightUpBets.begin(), StraightUpBets.end(), number);
-        if (it != StraightUpBets.end()) at = it - StraightUpBets.begin();
-      } else if (tag == "SplitBets") {
-        names = find_named(SplitBets, SplitValue), grid = &SplitArray;
-      } else if (tag == "StreetBets") {
-        names = find_named(StreetBets, StreetValue), grid = &StreetArray;
-      } else if (tag == "CornerBets") {
-        names = find_named(CornerBets, CornerValue), grid = &CornerArray;
-      } else if (tag == "LineBets") {
-        names = find_named(LineBets, LineValue), grid = &LineArray;
-      } else {
-        names = find_named(SpecificBets, SpecificValue);
-      }
-      if (at >= 0 && (*values)[static_cast<std::size_t>(at)] + c > kSpotCap) return;
-      lastflag = tag;
-      balance -= static_cast<float>(c);
-      ShowStake(spot, tag, shown + c);
-      if (at >= 0) {
-        (*values)[static_cast<std::size_t>(at)] = shown + c;
-      } else {
-        if (names) names->push_back(spot->name());
-        else StraightUpBets.push_back(number);
-        values->push_back(shown + c);
-      }
-      totalBets += c;
-      if (grid) RebuildGrid(*names, *grid);
-      if (tag == "SpecificBets") SpecificArray = NumbersOfName(SpecificBets.back());
-    } else {
-      int& stake = OutsideStake(*outside);
-      if (stake + c > kSpotCap) return;
-      lastflag = tag;
-      balance -= static_cast<float>(c);
-      ShowStake(spot, tag, shown + c);
-      stake = shown + c;
-      totalBets += c;
+  if (!BetsLocked() && (inside || outside)) {
+    const std::string key = inside ? spot->name() : tag;
+    // A spot holds at most 5000; a refused chip changes nothing.
+    if (stakes_.OnSpot(key) + c > kSpotCap) return;
+    if (!stakes_.Place(key, c)) return;
+    lastflag = tag;
+    RebuildBoard();
+    if (outside) {
       const std::vector<engine::Weak<engine::GameObject>>* group = nullptr;
       switch (*outside) {
         case Outside::Dozen1: group = &dozen1; break;
@@ -256,89 +273,60 @@ void RouletteScreen::Specificclear() {
     engine::log_info("No bet to clear");
     return;
   }
-  // The newest entry of the type goes, with the chip and label of its own spot (which need
-  // not be the last spot tapped), so the board and the sent record stay the same.
-  auto take_back = [&](int stake, engine::GameObject* spot) {
-    totalBets -= stake;
-    balance += static_cast<float>(stake);
-    if (spot) HideStake(spot, lastflag);
-  };
-  auto named = [&](std::vector<std::string>& names, std::vector<int>& values,
-                   std::vector<std::vector<int>>* grid) {
-    if (names.empty() || values.empty()) return;
-    const std::string key = names.back();
-    const int stake = values.back();
-    names.pop_back();
-    values.pop_back();
-    if (grid) RebuildGrid(names, *grid);
-    take_back(stake, SpotByKey(key));
-  };
-  if (lastflag == "StraightUp") {
-    if (!StraightUpBets.empty() && !StraightUpValue.empty()) {
-      const int number = StraightUpBets.back();
-      const int stake = StraightUpValue.back();
-      StraightUpBets.pop_back();
-      StraightUpValue.pop_back();
-      take_back(stake, SpotByKey(std::to_string(number)));
-    }
-  } else if (lastflag == "SplitBets") {
-    named(SplitBets, SplitValue, &SplitArray);
-  } else if (lastflag == "StreetBets") {
-    named(StreetBets, StreetValue, &StreetArray);
-  } else if (lastflag == "CornerBets") {
-    named(CornerBets, CornerValue, &CornerArray);
-  } else if (lastflag == "LineBets") {
-    named(LineBets, LineValue, &LineArray);
-  } else if (lastflag == "SpecificBets") {
-    named(SpecificBets, SpecificValue, nullptr);
-    if (SpecificBets.empty()) SpecificArray.assign(5, 0);
-    else SpecificArray = NumbersOfName(SpecificBets.back());
-  } else if (const auto o = outside_of(lastflag)) {
-    int& stake = OutsideStake(*o);
-    take_back(stake, OutsideSpot(*o));
-    stake = 0;
+  // The newest spot of the last chip's type goes with its whole stake. Only chips placed
+  // in this round and not yet sent can go: a settled or restored chip is no such stake.
+  const auto placed = stakes_.InState(Shared::StakeState::Placed);
+  std::string newest;
+  std::vector<std::string> order;  // the type's spots in the order first staked
+  for (const auto& s : placed) {
+    const auto it = spots_.find(s.spot);
+    if (it == spots_.end() || it->second.tag != lastflag) continue;
+    if (std::find(order.begin(), order.end(), s.spot) == order.end()) order.push_back(s.spot);
+  }
+  if (!order.empty()) newest = order.back();
+  if (!newest.empty()) {
+    stakes_.Clear();
+    for (const auto& s : placed)
+      if (s.spot != newest) stakes_.Place(s.spot, s.amount);
   }
   lastflag.clear();
   lastused = nullptr;
-  UpdateUi();
-}
-
-void RouletteScreen::ClearBoardAndLabels() {
-  ClearBoard();
-  for (const auto& s : allSpots_)
-    if (auto* spot = s.spot.get()) HideStake(spot, s.tag);
+  RebuildBoard();
 }
 
 void RouletteScreen::RefundBoard() {
+  // Only what was placed and never sent comes back; the rest is the server's.
   set_interactable(betOkBtn, true);
-  balance += static_cast<float>(totalBets);
-  ClearBoardAndLabels();
+  stakes_.Clear();
+  RebuildBoard();
   set_interactable(repeatbutton, true);
   isTimeUp = false;
   UpdateUi();
 }
 
 void RouletteScreen::CancelAllBets() {
-  if (totalBets < 1 || BetsLocked()) return;
+  if (!stakes_.HasPlaced() || BetsLocked()) return;
   RefundBoard();
 }
 
 void RouletteScreen::ResetAllBets() {
+  // The table is cleared: the settled round's chips are gone with it. Chips placed and
+  // not sent would be lost without a refund, so they go back.
   set_interactable(betOkBtn, true);
-  ClearBoardAndLabels();
+  stakes_.Clear();
+  stakes_.NewRound(RoundNumber());
+  RebuildBoard();
   engine::Preferences::instance().set_int("addedBets", 0);
   UpdateUi();
 }
 
 void RouletteScreen::UpdateUi() {
-  ShowBalance(balance);
+  ShowBalance(stakes_.Shown());
   if (auto* t = totalBetsTxt.get()) t->set_text(std::to_string(totalBets));
 }
 
-void RouletteScreen::ShowBalance(float value) {
-  char buf[48];
-  std::snprintf(buf, sizeof buf, "%.2f", static_cast<double>(value));
-  if (auto* t = balanceTxt.get()) t->set_text(buf);
+void RouletteScreen::ShowBalance(double value) {
+  if (auto* t = balanceTxt.get()) t->set_text(Shared::PointsText(value));
 }
 
 // ---------------------------------------------------------------------------------------
@@ -370,7 +358,7 @@ engine::Routine RouletteScreen::BetsBlink(int winno, double blinkDuration) {
   engine::Weak<engine::GameObject> image(cell ? cell->child(0) : nullptr);
   // Blinks from the result into the next round, until a chip, a confirmed bet, or the
   // next countdown's 10 s.
-  auto going = [this] { return !added && !isBetConfirmed && (timernow == 0 || timernow > 10); };
+  auto going = [this] { return !added && !isBetConfirmed() && (timernow == 0 || timernow > 10); };
   while (going() && image) {
     show(image, true);
     co_await engine::wait(engine::Seconds(blinkDuration));

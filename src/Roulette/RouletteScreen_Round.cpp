@@ -10,6 +10,7 @@
 #include "Roulette/Server/Roulette_ServerStuff.h"
 #include "Roulette/Utility/Utility.h"
 #include "Roulette/detail/screen_helpers.h"
+#include "Shared/Points.h"
 #include "Shared/SendBet_Res.h"
 #include "Shared/SocketReplyLine.h"
 #include "Shared/WebRequest.h"
@@ -74,8 +75,23 @@ void RouletteScreen::SetWinField(int value) {
 }
 
 void RouletteScreen::KeepBalance() {
-  // A reload of the table (after a pause) starts from the stored balance.
-  prefs().set_float("points", balance);
+  // A reload of the table (after a pause) and the lobby start from the stored balance.
+  Shared::StorePoints(stakes_.Shown());
+}
+
+bool RouletteScreen::isBetConfirmed() const {
+  return stakes_.Confirmed() || (heldByServerRound_ >= 0 && heldByServerRound_ == RoundNumber());
+}
+
+void RouletteScreen::Resync() {
+  engine::Weak<RouletteScreen> self(this);
+  StartCoroutine(Shared::RequestBalance([self](double server_balance) {
+    auto* me = self.get();
+    if (!me) return;
+    me->stakes_.Report(server_balance);
+    me->KeepBalance();
+    if (!me->countingUp_) me->UpdateUi();
+  }));
 }
 
 bool RouletteScreen::spinnoww() const { return WinField() < 1; }
@@ -98,7 +114,7 @@ void RouletteScreen::OnBetsOk() {
     SetMessage(Texts::CollectFirst);
     return;
   }
-  if (awaitingBetReply_ || isBetConfirmed) return;
+  if (BetsLocked() || !stakes_.HasPlaced()) return;
   betstesting();
   set_interactable(betOkBtn, false);
   show(repeatbtn, false);
@@ -110,7 +126,10 @@ void RouletteScreen::OnBetsOk() {
   if (auto* ok = betOkBtn.get(); ok && ok->gameObject()->child(0)) ok->gameObject()->child(0)->SetActive(false);
 }
 
-void RouletteScreen::betstesting() { Roulette::Gameplay::betstesting(*this, valuesforlowest, betvalues); }
+void RouletteScreen::betstesting() {
+  // The tables of what goes out: the stakes placed and not yet sent.
+  Roulette::Gameplay::betstesting(BoardOf(stakes_.InState(Shared::StakeState::Placed)), valuesforlowest, betvalues);
+}
 
 void RouletteScreen::SendBets() {
   if (!spinnoww()) {
@@ -118,7 +137,11 @@ void RouletteScreen::SendBets() {
     return;
   }
   zoomouteffect();
-  const bets record = MakeBets(*this, valuesforlowest, betvalues, UserDetail::playerId_Local());
+  const std::vector<Shared::Stake> sent = stakes_.Send();
+  if (sent.empty()) return;
+  const BetLists board = BoardOf(sent);
+  Roulette::Gameplay::betstesting(board, valuesforlowest, betvalues);
+  const bets record = MakeBets(board, valuesforlowest, betvalues, UserDetail::playerId_Local());
   straightsum = record.totalstraightUpVal;
   splitsum = record.totalSplitVal;
   cornersum = record.totalCornerVal;
@@ -129,7 +152,6 @@ void RouletteScreen::SendBets() {
   if (totalBets > 0) store();
   canPlaceBet = false;
   // Confirmed only by the server's reply; none in time gives the chips back.
-  awaitingBetReply_ = true;
   if (betReplyTimer_) StopCoroutine(betReplyTimer_);
   betReplyTimer_ = StartCoroutine(BetReplyTimeout());
 }
@@ -148,58 +170,62 @@ void RouletteScreen::PostBet(const bets& data) {
 engine::Routine RouletteScreen::BetReplyTimeout() {
   co_await engine::wait_realtime(Shared::SocketReplyLines::reply_timeout());
   betReplyTimer_ = 0;
-  if (!awaitingBetReply_) co_return;
+  if (!stakes_.Sending()) co_return;
   engine::log_error("OnBetsPlaced: no reply in time; the chips go back");
   ReturnBets(std::nullopt);
 }
 
-void RouletteScreen::ReturnBets(std::optional<float> server_balance) {
-  awaitingBetReply_ = false;
+void RouletteScreen::ReturnBets(std::optional<double> server_balance) {
   if (betReplyTimer_) StopCoroutine(betReplyTimer_);
   betReplyTimer_ = 0;
-  const int returned = totalBets;
-  ClearBoardAndLabels();
-  balance = server_balance ? *server_balance : balance + static_cast<float>(returned);
+  stakes_.Refuse(server_balance);
+  RebuildBoard();
   KeepBalance();
   engine::Preferences::instance().set_int("addedBets", 0);
-  isBetConfirmed = false;
   SetMessage(Texts::BetReturned);
   set_interactable(betOkBtn, true);
   set_interactable(cancelbtn, true);
   set_interactable(takeBtn, !spinnoww());
-  canPlaceBet = !isTimeUp && !closedByTime_;
+  canPlaceBet = !ClosedByTime();
   UpdateUi();
 }
 
 void RouletteScreen::SendBets_Response(const std::string& data) {
   const auto reply = Texts::GetObjectOfType<SendBet_Res>(data);
-  if (!reply) return;  // unreadable: the board and balance stay; the reply time-out decides
-  const std::optional<float> server_balance =
-      reply->data ? std::optional<float>(reply->data->balance) : std::nullopt;
-  if (!awaitingBetReply_) {
-    // Late, after the chips went back, or never asked for: the balance is the server's.
-    engine::log_info("OnBetsPlaced reply without a bet waiting: status " + std::to_string(reply->status));
-    if ((reply->status == 200 || reply->status == 400) && server_balance) balance = *server_balance;
-    ShowBalance(balance);
+  if (!reply) {
+    engine::log_error("OnBetsPlaced: unreadable reply; the board stays and the reply time-out decides");
     return;
   }
-  awaitingBetReply_ = false;
+  const std::optional<double> server_balance =
+      reply->data ? std::optional<double>(reply->data->balance) : std::nullopt;
+  if (!stakes_.Sending()) {
+    // Late, after the chips went back, or never asked for: the balance is the server's.
+    engine::log_info("OnBetsPlaced reply without a bet waiting: status " + std::to_string(reply->status));
+    if ((reply->status == 200 || reply->status == 400) && server_balance) {
+      stakes_.Report(*server_balance);
+      KeepBalance();
+    }
+    UpdateUi();
+    return;
+  }
   if (betReplyTimer_) StopCoroutine(betReplyTimer_);
   betReplyTimer_ = 0;
   switch (reply->status) {
     case 200:
-      if (server_balance) balance = *server_balance;
+      stakes_.Accept(server_balance);
       KeepBalance();
-      isBetConfirmed = true;
       SetMessage(Texts::BetAccepted);
       break;
     case 400:
       ReturnBets(server_balance);
       break;
     case 222:
-      // The server holds this round's bet already: the chips just sent come back.
+      // The server holds this round's bet already: the chips just sent come back, and the
+      // round stays confirmed.
+      stakes_.Refuse(server_balance);
+      heldByServerRound_ = RoundNumber();
       RefundBoard();
-      isBetConfirmed = true;
+      KeepBalance();
       SetMessage(Texts::BetAccepted);
       break;
     default:
@@ -207,13 +233,15 @@ void RouletteScreen::SendBets_Response(const std::string& data) {
       ReturnBets(std::nullopt);
       break;
   }
-  ShowBalance(balance);
+  UpdateUi();
 }
 
 void RouletteScreen::testing() {
-  const nlohmann::json details = {{"playerId", UserDetail::playerId_Local()}};
+  // Written in the record's declared order, as every record this table sends.
+  Roulette::ServerStuff::Info details;
+  details.playerId = UserDetail::playerId_Local();
   if (auto* request = Roulette_ServerRequest::intance.get(); request && request->socket)
-    request->socket->emit("OnWinNo", details);
+    request->socket->emit_text("OnWinNo", engine::dump_general(details));
 }
 
 // ---------------------------------------------------------------------------------------
@@ -250,11 +278,18 @@ void RouletteScreen::OnCurrentTimer(const std::string& data) {
 void RouletteScreen::OnTimerStart(const std::string& data) {
   isTimeUp = false;
   zoomed = false;
-  closedByTime_ = false;
+  // A reply of the last round that never came is given up now; a late one still brings
+  // the server's balance. What the last round held has had its round.
+  if (stakes_.Sending()) {
+    engine::log_error("OnBetsPlaced: no reply before the next round; the chips go back");
+    stakes_.Refuse();
+  }
+  stakes_.Settle();
+  if (spinnoww()) stakes_.NewRound(RoundNumber() + 1);
+  RebuildBoard();
   if (const auto t = Texts::GetObjectOfType<TimerClass>(data)) timer_CountDown = t->result;
   set_interactable(exitbtn, true);
   canPlaceBet = true;
-  isBetConfirmed = false;
   SetMessage(winningAmount <= 0 ? Texts::MinimumBet : Texts::CollectPending);
   if (auto* r = resultTxt.get()) r->gameObject()->SetActive(false);
   if (isBetDone) {
@@ -280,11 +315,11 @@ engine::Routine RouletteScreen::Timer(int counter) {
     set_interactable(betOkBtn, false);
     canPlaceBet = false;
     isTimeUp = true;
-    closedByTime_ = true;
   } else if (counter > 10) {
     isTimeUp = false;
   }
   if (auto* r = Roulette_ServerResponse::instance.get()) r->fromroulettecurrent = false;
+  currentTime = counter;
   const double start = engine::Time::realtimeSinceStartup;
   int count = counter;
   int last = counter;
@@ -305,8 +340,9 @@ engine::Routine RouletteScreen::Timer(int counter) {
         show(timeGlow, false);
         SetMessage(Texts::TimerOver);
         canPlaceBet = false;
-        closedByTime_ = true;
-        if (!isBetConfirmed && !awaitingBetReply_ && spinnoww()) OnBetsOk();
+        if (!BetsLocked() && spinnoww()) OnBetsOk();
+        // The round is closed: what was placed and could not go out comes back now.
+        if (stakes_.CloseRound() > 0) RebuildBoard();
         set_interactable(repeatbutton, false);
         show(repeatbtn, false);
         show(_tableImage, true);
@@ -325,6 +361,9 @@ engine::Routine RouletteScreen::Timer(int counter) {
 engine::Routine RouletteScreen::OnRoundEnd(std::string data) {
   isTimeUp = true;
   co_await engine::wait_until([this] { return currentTime == 0; });
+  // The result settles what the server accepted; its chips stay shown until the take.
+  stakes_.Settle();
+  RebuildBoard();
   stop(timer_AudioSource);
   if (spinnoww()) {
     if (OnZoom) {
@@ -402,14 +441,11 @@ void RouletteScreen::showwinamount() {
 }
 
 void RouletteScreen::ClearTableAfterRound() {
-  // Chips the server never took go back; confirmed ones have had their round.
-  if (!isBetConfirmed && totalBets > 0) {
-    awaitingBetReply_ = false;
-    RefundBoard();
-    engine::Preferences::instance().set_int("addedBets", 0);
-  } else {
-    ResetAllBets();
-  }
+  // The settled round's chips go; what this round holds already stays (a late reset must
+  // not wipe chips placed after a take).
+  stakes_.NewRound(RoundNumber());
+  RebuildBoard();
+  if (stakes_.RoundTotal() == 0) engine::Preferences::instance().set_int("addedBets", 0);
 }
 
 engine::Routine RouletteScreen::roulettewinresponse() {
@@ -463,7 +499,7 @@ void RouletteScreen::SendTakeAmountRequest() {
   StartCoroutine(coinanimation());
   StartCoroutine(emptyroulettewinresponse());
   // Past the 10-s mark nothing would send new chips any more.
-  canPlaceBet = !isTimeUp && !closedByTime_;
+  canPlaceBet = !ClosedByTime();
   set_interactable(cancelbtn, true);
   displayprevious();
   if (auto* take = takeBtn.get())
@@ -483,10 +519,12 @@ void RouletteScreen::SendTakeAmountRequest() {
 }
 
 engine::Routine RouletteScreen::coinanimation() {
+  // Counts the win up on the label only; the balance takes it when the server confirms
+  // the take.
   countingUp_ = true;
+  const double from = stakes_.Shown();  // before the take is confirmed
   co_await engine::wait(engine::Seconds(0.5));
   const int total = winningAmount;
-  float local = balance;
   const double duration = std::clamp(static_cast<double>(total) / 100.0, 0.5, 4.0);
   double elapsed = 0, next_tick = 0;
   while (elapsed < duration) {
@@ -495,22 +533,20 @@ engine::Routine RouletteScreen::coinanimation() {
       next_tick += 0.1;
     }
     const int remaining = static_cast<int>(std::nearbyint((1.0 - elapsed / duration) * total));
-    local += static_cast<float>(winningAmount - remaining);
-    ShowBalance(local);
+    ShowBalance(from + (total - remaining));
     winningAmount = remaining;
     SetWinField(remaining);
     co_await engine::next_frame();
     elapsed += engine::Time::deltaTime;
   }
   winningAmount = 0;
-  balance += static_cast<float>(total);
-  KeepBalance();
-  ShowBalance(balance);
   SetWinField(0);
   countingUp_ = false;
+  UpdateUi();
 }
 
 engine::Routine RouletteScreen::emptyroulettewinresponse() {
+  const int win = currentwin;
   auto sent = Shared::WebRequest::PostForm(emptyurl, game_form());
   const net::HttpResult& result = co_await sent;
   if (!result.ok()) {
@@ -518,7 +554,12 @@ engine::Routine RouletteScreen::emptyroulettewinresponse() {
     engine::log_error("Error DeletePreviousWinamount: " + result.error_text);
     co_return;
   }
-  ShowBalance(balance);
+  // The take is confirmed: the win is the player's. Whether a figure reported since the
+  // result already held it only the server knows, so its balance is asked for too.
+  stakes_.Credit(win);
+  KeepBalance();
+  if (!countingUp_) UpdateUi();
+  Resync();
   // Only a cleared win is asked for again, once the count-up has put it in the balance.
   co_await engine::wait_while([this] { return countingUp_; });
   StartCoroutine(roulettewinresponse());
@@ -580,7 +621,7 @@ void RouletteScreen::textcolor() {
 void RouletteScreen::CheckRoundInactivity() {
   const int round = RoundNumber();
   if (round == lastActiveRound || lastActiveRound == -1) return;
-  if (totalBets > 0 || isBetConfirmed) {
+  if (totalBets > 0 || isBetConfirmed()) {
     consecutiveInactiveRounds = 0;
     return;
   }
@@ -592,7 +633,7 @@ void RouletteScreen::LogoutDueToRoundInactivity() {
   engine::log_info("roulette: two rounds without a bet; logging out");
   leaving_ = true;
   StopAllCoroutines();
-  if (isBetConfirmed || !spinnoww()) SaveRound();
+  if (isBetConfirmed() || !spinnoww()) SaveRound();
   LobbyScripts::DeleteAllPreferences();
   prefs().save();
   engine::world().load_scene("Login");

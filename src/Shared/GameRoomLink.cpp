@@ -149,6 +149,7 @@ void RoomResponse::OnConnected() {
   const std::string link = socket ? socket->connection_id() : std::string();
   if (registered() && !link.empty() && request->joinedOn() != link && socket->is_link_up()) {
     engine::log_info("player joins the room again on the new link");
+    rejoined_ = on_current;
     request->JoinGame();
   }
 }
@@ -189,6 +190,8 @@ void RoomResponse::Receive(const std::string& event, const std::string& data) {
 }
 
 void RoomResponse::OnRoomEvent(const RoomEvent& event, const std::string& data) {
+  if (replaying_) return;  // the room counts it; no receiver runs for a round already gone
+  if (event.name == "OnTimerStart" && round_) ++*round_;
   if (event.name == "OnCurrentTimer") return OnCurrentTimer(event, data);
   if (event.name == "onleaveRoom" && !config_.reloadKey.empty()) {
     log_line(event.log, data);
@@ -199,10 +202,39 @@ void RoomResponse::OnRoomEvent(const RoomEvent& event, const std::string& data) 
   if (event.log_after) log_line(event.log, data);
 }
 
+namespace {
+std::optional<int> round_of(const std::string& data) {
+  const auto j = nlohmann::json::parse(data, nullptr, false);
+  if (!j.is_object() || !j.contains("RoundCount") || !j["RoundCount"].is_number_integer()) return std::nullopt;
+  return j["RoundCount"].get<int>();
+}
+}  // namespace
+
+void RoomResponse::CountMissedRounds(const std::string& data) {
+  // A round that started while the link was down still counts: the room hears the round
+  // starts it missed, for its counters only.
+  rejoined_ = false;
+  const auto now = round_of(data);
+  if (!now || !round_) return;
+  const auto start = std::find_if(config_.events.begin(), config_.events.end(),
+                                  [](const RoomEvent& e) { return e.name == "OnTimerStart"; });
+  const int missed = *now - *round_;
+  if (start == config_.events.end() || missed <= 0) return;
+  engine::log_info("rounds started while the link was down: " + std::to_string(missed));
+  replaying_ = true;
+  for (int i = 0; i < missed; ++i) OnRoomEvent(*start, "");
+  replaying_ = false;
+  round_ = *now;
+}
+
 void RoomResponse::OnCurrentTimer(const RoomEvent& event, const std::string& data) {
   if (!config_.everyCurrentTimer) {
-    if (on_current) return;
+    if (on_current) {
+      if (rejoined_) CountMissedRounds(data);
+      return;
+    }
     on_current = true;
+    round_ = round_of(data);
   }
   log_line(event.log, data);
   if (config_.everyCurrentTimer) return Receive(event.name, data);
@@ -217,6 +249,7 @@ void RoomResponse::OnCurrentTimer(const RoomEvent& event, const std::string& dat
   if (!failure.empty()) {
     // Left unsynchronised the room would wait for a countdown that never starts.
     on_current = false;
+    round_.reset();
     engine::log_error("OnCurrentTimer: the sync failed (" + failure + "); the next OnCurrentTimer syncs again");
     return;
   }

@@ -145,8 +145,13 @@ class RoomResponse : public RoomSocketHandler {
  private:
   void Register(const std::string& name, std::function<void(const std::string&)> fn);
   void OnCurrentTimer(const RoomEvent& event, const std::string& data);
+  void CountMissedRounds(const std::string& data);
 
   const RoomConfig& config_;
+  // The room's round as the link heard it: the sync's "RoundCount", +1 per "OnTimerStart".
+  std::optional<int> round_;
+  bool rejoined_ = false;   // joined again on a new link; its "OnCurrentTimer" is still to come
+  bool replaying_ = false;  // a missed round start goes to the room's counters only
   std::map<std::string, Receiver, std::less<>> receivers_;
   std::vector<std::string> registered_;  // one entry per registration, in order
 };

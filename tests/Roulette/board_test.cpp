@@ -6,7 +6,7 @@ namespace {
 class Board : public RouletteTest {
  protected:
   void open_table(float points) {
-    prefs().set_float("points", points);
+    set_points(points);
     enter(5, 40);
   }
   void chip(int value) { cmd("tap chipNo" + std::to_string(value) + "Btn"); }
@@ -33,13 +33,13 @@ TEST_F(Board, ASpotTakesUpTo5000AndNoMore) {
     for (auto [value, times] : c.chips) place(c.spot, value, times);
     balance -= static_cast<float>(c.stake);
     EXPECT_EQ(stake(c.spot), c.stake);
-    EXPECT_FLOAT_EQ(screen()->balance, balance);
+    EXPECT_DOUBLE_EQ(screen()->balance(), balance);
   }
   place("2nd12", 1);
   EXPECT_EQ(stake("2nd12"), 5000);
   place("2nd12", 1);
   EXPECT_EQ(stake("2nd12"), 5000);
-  EXPECT_FLOAT_EQ(screen()->balance, balance - 1);
+  EXPECT_DOUBLE_EQ(screen()->balance(), balance - 1);
   EXPECT_EQ(screen()->totalBets, 15000);
   EXPECT_EQ(screen()->dozenValue02, 5000);
 }
@@ -70,7 +70,7 @@ TEST_F(Board, UndoTakesBackTheNewestEntryWithItsOwnChip) {
 
   // Once sent, neither undo nor clear changes anything.
   cmd("tap BetOkBtn");
-  ASSERT_TRUE(until_network([&] { return screen()->isBetConfirmed; }));
+  ASSERT_TRUE(until_network([&] { return screen()->isBetConfirmed(); }));
   place("7", 10);
   cmd("tap UndoBtn");
   cmd("tap CancelBtn");
@@ -103,8 +103,13 @@ TEST_F(Board, HoldingASpotPlacesFasterAndStopsAtTheBalance) {
   EXPECT_EQ(stake("8"), 40);
 
   cmd("tap CancelBtn");
-  prefs().set_float("points", 30);
-  screen()->balance = 30;
+  place("1st12", 1000, 4);
+  place("2nd12", 500, 1);
+  place("3rd 12", 100, 4);
+  place("Odd", 50, 1);
+  place("Even", 10, 2);  // 30 left
+  ASSERT_EQ(text("Balance"), "30.00");
+  chip(10);
   cmd("hold 8 3");
   run_for(3.5, 1.0 / 60);
   EXPECT_EQ(stake("8"), 30);

@@ -13,7 +13,7 @@ class Life : public RouletteTest {
     cmd("tap chipNo50Btn");
     cmd("tap Black");
     cmd("tap BetOkBtn");
-    ASSERT_TRUE(until_network([&] { return screen()->isBetConfirmed; }));
+    ASSERT_TRUE(until_network([&] { return screen()->isBetConfirmed(); }));
     ASSERT_EQ(text("Balance"), "4850.00");
   }
   int joins() { return static_cast<int>(backend_.sent(client_->connection_id(), "RegisterPlayer")["events"].size()); }
@@ -35,7 +35,7 @@ TEST_F(Life, AResumeInTheSameRoundBringsTheConfirmedBetBack) {
   cmd("resume");
   ASSERT_TRUE(rejoined(old));
   ASSERT_TRUE(until_network([&] { return stake("17") == 100 && stake("Black") == 50; }));
-  EXPECT_TRUE(screen()->isBetConfirmed);
+  EXPECT_TRUE(screen()->isBetConfirmed());
   EXPECT_FALSE(screen()->canPlaceBet);
   EXPECT_EQ(text("Balance"), "4850.00");  // not paid for twice
   EXPECT_EQ(screen()->totalBets, 150);
@@ -53,14 +53,14 @@ TEST_F(Life, AResumeInTheSameRoundBringsTheConfirmedBetBack) {
   settle();
   EXPECT_EQ(engine::world().active_scene_name(), "New_RouletteGame");
   EXPECT_TRUE(screen()->canPlaceBet);
-  EXPECT_FALSE(screen()->isBetConfirmed);
+  EXPECT_FALSE(screen()->isBetConfirmed());
 }
 
 TEST_F(Life, ARestoreShowsTheHeldBetWhateverTheBalance) {
   bet_confirmed();
   const int old = joins();
   cmd("pause");
-  prefs().set_float("points", 100);  // less than the 150 on the table: nothing is paid again
+  set_points(100);  // less than the 150 on the table: nothing is paid again
   cmd("resume");
   ASSERT_TRUE(rejoined(old));
   ASSERT_TRUE(until_network([&] { return stake("17") == 100 && stake("Black") == 50; }));

@@ -85,6 +85,15 @@ class RouletteTest : public ::testing::Test {
     EXPECT_EQ(r.status, 200) << path;
     return r.json();
   }
+  // The player's balance, stored and on the server's account alike.
+  void set_points(double points) {
+    prefs().set_float("points", static_cast<float>(points));
+    EXPECT_EQ(backend_.post("/api/lobbytest/balance", {{"email", kPlayer}, {"balance", points}}).status, 200);
+  }
+  double server_balance() {
+    const auto r = backend_.post("/api/roulettetest/account", {{"email", kPlayer}});
+    return r.json().value("balance", -1.0);
+  }
   nlohmann::json state() { return backend_.get("/api/roulettetest/state").json(); }
   nlohmann::json player() { return state()["players"][kPlayer]; }
   std::vector<std::string> calls() {

@@ -28,7 +28,7 @@ TEST_F(Round, ABetGoesOutAtTenSecondsAndItsWinIsTakenOnce) {
   EXPECT_EQ(sent["totalredVal"], 100);
   EXPECT_EQ(sent["Bet17"], 100 * 36 + 100 * 18);
   ASSERT_TRUE(until_network([&] { return text("Message") == "Your Bet Has Been Accepted"; }));
-  EXPECT_TRUE(screen()->isBetConfirmed);
+  EXPECT_TRUE(screen()->isBetConfirmed());
   EXPECT_EQ(text("Balance"), "4700.00");  // the server's balance after the debit
 
   finish_round(17);
@@ -82,7 +82,7 @@ TEST_F(Round, RefusedSilentAndAlreadyHeldBetsGiveTheChipsBack) {
     EXPECT_EQ(screen()->totalBets, 0);
     EXPECT_EQ(stake("5"), 0);
     EXPECT_EQ(stake("Even"), 0);
-    EXPECT_EQ(screen()->isBetConfirmed, c.confirmed);
+    EXPECT_EQ(screen()->isBetConfirmed(), c.confirmed);
     // Refused with time left: the board is open again.
     if (!c.confirmed) {
       cmd("tap 5");
@@ -104,7 +104,7 @@ TEST_F(Round, BetOkWithAWinPendingSendsNothingAndKeepsTheTake) {
   screen()->totalBets = 10;  // as if chips lay on the table from before the win
   cmd("tap BetOkBtn");
   EXPECT_EQ(text("Message"), "Please Collect Winning amount First");
-  EXPECT_FALSE(screen()->isBetConfirmed);
+  EXPECT_FALSE(screen()->isBetConfirmed());
   EXPECT_FALSE(screen()->awaitingBetReply());
   screen()->totalBets = 0;
   run_for(0.5);
@@ -214,7 +214,7 @@ TEST_F(Round, RepeatPlacesThePreviousBetOnceAndPaysForItOnce) {
   cmd("tap 2_3");
   cmd("tap 7");
   cmd("tap BetOkBtn");
-  ASSERT_TRUE(until_network([&] { return screen()->isBetConfirmed; }));
+  ASSERT_TRUE(until_network([&] { return screen()->isBetConfirmed(); }));
   finish_round(30);
   EXPECT_EQ(text("Balance"), "4970.00");
   open_round(25);
@@ -228,7 +228,7 @@ TEST_F(Round, RepeatPlacesThePreviousBetOnceAndPaysForItOnce) {
   EXPECT_EQ(stake("7"), 10);
   // The repeat is a fresh, unconfirmed bet: the countdown sends it.
   ASSERT_TRUE(until([&] { return screen()->currentTime == 9; }, 20));
-  ASSERT_TRUE(until_network([&] { return bets_sent() == 2 && screen()->isBetConfirmed; }));
+  ASSERT_TRUE(until_network([&] { return bets_sent() == 2 && screen()->isBetConfirmed(); }));
   EXPECT_EQ(player()["bets"][1]["points"], 30);
 }
 
@@ -246,7 +246,6 @@ TEST_F(Round, TheCountUpTakesTheWinOverAHundredthOfItsSize) {
     int win;
     double seconds;
   } cases[] = {{30, 0.5}, {250, 2.5}, {1000, 4.0}, {90000, 4.0}};
-  float balance = screen()->balance;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.win);
     screen()->winningAmount = c.win;
@@ -255,10 +254,11 @@ TEST_F(Round, TheCountUpTakesTheWinOverAHundredthOfItsSize) {
     screen()->StartCoroutine(screen()->coinanimation());
     run_for(0.5, 0.01);
     EXPECT_EQ(text("Win"), std::to_string(c.win));  // the count starts after half a second
-    balance += static_cast<float>(c.win);
-    ASSERT_TRUE(until([&] { return screen()->balance == balance; }, 6, 0.01));
-    EXPECT_EQ(text("Win"), "0");
+    ASSERT_TRUE(until([&] { return text("Win") == "0"; }, 6, 0.01));
     EXPECT_NEAR(engine::Time::time - start - 0.5, c.seconds, 0.03);
+    // Only the label counted: no take was confirmed, so the balance is as it was.
+    run_for(0.05, 0.01);
+    EXPECT_EQ(text("Balance"), "5000.00");
   }
 }
 

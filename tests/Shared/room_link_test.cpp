@@ -190,6 +190,35 @@ TEST_F(RoomLinkTest, ARoomJoinsOnceMoreOnANewLink) {
   ASSERT_TRUE(frames_until([&] { return heard_.count(R"(OnTimerStart{"result":25})") == 1; }));
 }
 
+// A round that started while the link was down still counts: the rejoin's sync tells how
+// many, and only the rooms' counters hear of them.
+TEST_F(RoomLinkTest, RoundsStartedWhileTheLinkWasDownStillCount) {
+  enter("New_RouletteGame");
+  auto* room = Roulette::ServerStuff::Roulette_ServerResponse::instance.get();
+  ASSERT_NE(room, nullptr);
+  push("OnCurrentTimer", {{"gametimer", 20}, {"previousWins", nlohmann::json::array()}, {"RoundCount", 5}});
+  ASSERT_TRUE(frames_until([&] { return room->on_current; }));
+  room->rouletterounds = 5;  // as the table's sync sets it
+  push("OnTimerStart", {{"result", 25}});
+  ASSERT_TRUE(frames_until([&] { return room->rouletterounds == 6; }));
+
+  const std::string old_link = sid();
+  backend_.drop(old_link);
+  ASSERT_TRUE(frames_until([&] { return !sid().empty() && sid() != old_link && client_->is_link_up(); }));
+  ASSERT_TRUE(server_got("RegisterPlayer"));  // on the new link
+  // The server answers the join with its sync: two rounds began meanwhile.
+  push("OnCurrentTimer", {{"gametimer", 20}, {"previousWins", nlohmann::json::array()}, {"RoundCount", 8}});
+  ASSERT_TRUE(frames_until([&] { return room->rouletterounds == 8; }));
+  settle();
+  EXPECT_EQ(heard_.count(R"(OnTimerStart{"result":25})"), 1);
+  EXPECT_EQ(heard_.count("OnTimerStart"), 0) << "no receiver runs for a missed round";
+  // Only the rejoin's sync counts; later ones are ignored as before, and counting goes on.
+  push("OnCurrentTimer", {{"gametimer", 20}, {"previousWins", nlohmann::json::array()}, {"RoundCount", 12}});
+  push("OnTimerStart", {{"result", 25}});
+  ASSERT_TRUE(frames_until([&] { return heard_.count(R"(OnTimerStart{"result":25})") == 2; }));
+  EXPECT_EQ(room->rouletterounds, 9);
+}
+
 TEST_F(RoomLinkTest, DragonsOwnMessages) {
   enter("DragonScene");
   auto* dragon = Dragon::ServerStuff::ServerRequest::instance.get();

@@ -2,6 +2,11 @@
 // join's "OnCurrentTimer", the replies to "OnBetsPlaced", and the HTTP win, take and
 // previous-bet calls. Rounds run by themselves on timers; a test switches that off and
 // steps each round through "/api/roulettetest/...". Accounts are lobby.js's.
+//
+// Switches for what a real server may do: `bookWin` books a win into the balance when the
+// result is dealt (the win request still announces it and the take only clears it);
+// `betReply` "hold" applies a bet at once and answers `holdMs` later, past the client's
+// time-out; a bet outside the betting phase (between rounds) is answered 400.
 'use strict';
 
 const ROOM = 'game:7';
@@ -41,7 +46,9 @@ function winOf(record, winNo) {
 }
 
 module.exports = (ctx) => {
-  const defaults = { auto: true, join: true, betting: 30, pause: 12, winNo: null, betReply: 'normal' };
+  const defaults = {
+    auto: true, join: true, betting: 30, pause: 12, winNo: null, betReply: 'normal', bookWin: false, holdMs: 4000,
+  };
   let cfg;
   let room;     // {round, phase: 'betting' | 'closed' | 'result', endsAt, history}
   let players;  // "VQ..." -> {win, last, current, calls: [...], bets: [...]}
@@ -49,7 +56,7 @@ module.exports = (ctx) => {
 
   const player = (email) => {
     const key = String(email || '');
-    if (!players.has(key)) players.set(key, { win: 0, last: null, currentRound: -1, calls: [], bets: [] });
+    if (!players.has(key)) players.set(key, { win: 0, booked: 0, last: null, currentRound: -1, calls: [], bets: [] });
     return players.get(key);
   };
   const emit = (event, data) => ctx.io.to(ROOM).emit(event, data);
@@ -66,18 +73,24 @@ module.exports = (ctx) => {
     emit('OnTimerStart', { result: seconds });
     schedule(() => finish(null), seconds);
   };
-  const timeUp = () => {
+  const timeUp = (quiet) => {
     if (room.phase !== 'betting') return;
     room.phase = 'closed';
-    emit('OnTimeUp', {});
+    if (!quiet) emit('OnTimeUp', {});
   };
   const finish = (fixed) => {
     timeUp();
     let winNo = fixed !== null && fixed !== undefined ? fixed : cfg.winNo;
     if (winNo === null || winNo === undefined) winNo = Math.floor(Math.random() * 38);
     const n = num(winNo);
-    for (const p of players.values()) {
-      if (p.currentRound === room.round && p.current) p.win += winOf(p.current, n);
+    for (const [email, p] of players) {
+      const win = p.currentRound === room.round && p.current ? winOf(p.current, n) : 0;
+      p.win += win;
+      const account = ctx.accounts && ctx.accounts.byEmail(email);
+      if (cfg.bookWin && win > 0 && account) {
+        account.balance += win;
+        p.booked += win;
+      }
       p.current = null;
     }
     room.history.push(String(n));
@@ -112,8 +125,14 @@ module.exports = (ctx) => {
       p.bets.push(r);
       const account = ctx.accounts && ctx.accounts.byEmail(email);
       const balance = () => (account ? account.balance : 0);
-      const reply = (status, message) => socket.emit('OnBetsPlaced', { status, message, data: { balance: balance() } });
+      let held = false;
+      const reply = (status, message) => {
+        const send = () => socket.emit('OnBetsPlaced', { status, message, data: { balance: balance() } });
+        if (held) setTimeout(send, Number(cfg.holdMs) || 0);
+        else send();
+      };
       if (cfg.betReply === 'silent') return;
+      if (cfg.betReply === 'hold') held = true;
       if (cfg.betReply === 'refuse') return reply(400, 'Bet refused');
       if (cfg.betReply === 'already' || p.currentRound === room.round) return reply(222, 'Bet already placed');
       const points = num(r.points);
@@ -142,8 +161,10 @@ module.exports = (ctx) => {
     const p = player(email);
     p.calls.push('DeletePreviousWinamount');
     const account = ctx.accounts && ctx.accounts.byEmail(email);
-    if (account) account.balance += p.win;
+    // A win booked at the result is in the balance already: the take only clears it.
+    if (account) account.balance += p.win - p.booked;
     p.win = 0;
+    p.booked = 0;
     res.json({ status: 200, message: 'Win amount cleared' });
   });
   ctx.app.post('/user/roulette', (req, res) => {
@@ -172,8 +193,9 @@ module.exports = (ctx) => {
     startRound(num((req.body || {}).seconds) || cfg.betting);
     res.json({ ok: true, round: room.round });
   });
+  // {quiet}: betting closes without "OnTimeUp", as for a client that missed it.
   ctx.app.post('/roulettetest/timeup', (req, res) => {
-    timeUp();
+    timeUp(Boolean((req.body || {}).quiet));
     res.json({ ok: true });
   });
   ctx.app.post('/roulettetest/result', (req, res) => {
@@ -196,9 +218,18 @@ module.exports = (ctx) => {
     }
     res.json({ ok: true, room });
   });
+  // {email}: the account's balance and the part of it that is a booked win not yet taken.
+  ctx.app.post('/roulettetest/account', (req, res) => {
+    const email = String((req.body || {}).email || '');
+    const account = ctx.accounts && ctx.accounts.byEmail(email);
+    const p = players.get(email);
+    res.json({ balance: account ? account.balance : null, booked: p ? p.booked : 0, win: p ? p.win : 0 });
+  });
   ctx.app.get('/roulettetest/state', (req, res) => {
     const out = {};
-    for (const [email, p] of players) out[email] = { win: p.win, calls: p.calls, bets: p.bets, last: p.last };
+    for (const [email, p] of players) {
+      out[email] = { win: p.win, booked: p.booked, calls: p.calls, bets: p.bets, last: p.last };
+    }
     res.json({ round: room.round, phase: room.phase, history: room.history, cfg, players: out });
   });
   ctx.app.post('/roulettetest/reset', (req, res) => {
