@@ -49,7 +49,7 @@ void BM_TableFrameDuringTheDeal(benchmark::State& state) {
   const auto rows = chips->AndarBhar_Ai->bots;
   for (std::size_t i = 0; i < rows.size(); ++i)
     chips->CreateChip(rows[i].position, rows[i].chip, rows[i].spot, 8 + static_cast<int>(i % 5));
-  for (int s = 0; s < AndarBahar::Utility::kSpotCount; ++s) ui->stakes[static_cast<std::size_t>(s)] = 10;
+  for (const auto name : AndarBahar::Utility::kSpotNames) ui->roundStakes().Restore(std::string(name), 10);
   for (int s = 0; s < AndarBahar::Utility::kSpotCount; ++s)
     chips->CreateChip(chips->GetChipParent(static_cast<AndarBahar::Utility::Spots>(s))->world_position(),
                       Shared::Chip::Chip10, static_cast<AndarBahar::Utility::Spots>(s), 0);
