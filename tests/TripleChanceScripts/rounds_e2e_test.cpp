@@ -54,7 +54,7 @@ TEST_F(Rounds, JoinBetWinTakeRepeatLeave) {
   EXPECT_EQ(sent["doubleNo"], nlohmann::json::array({45}));
   EXPECT_EQ(sent["triple"], nlohmann::json::array({345}));
   EXPECT_EQ(sent["points"], 150);
-  EXPECT_TRUE(screen()->isBetConfirmed);
+  EXPECT_TRUE(screen()->isBetConfirmed());
   cmd("tap BetOk");  // sent already: nothing goes again
   settle();
   EXPECT_EQ(sent_count("OnBetsPlaced"), 1);
@@ -101,7 +101,7 @@ TEST_F(Rounds, PauseAndResumeInTheSameRoundThenALaterOne) {
   ASSERT_TRUE(server_got("RegisterPlayer", 2));
   ASSERT_TRUE(until([&] { return link() && link()->on_current; }, 5));
   EXPECT_EQ(screen()->Single_Bets_Container[8], 100);
-  EXPECT_TRUE(screen()->isBetConfirmed);
+  EXPECT_TRUE(screen()->isBetConfirmed());
   EXPECT_FALSE(screen()->canPlaceBet);
   EXPECT_EQ(prefs().get_string("triplepaused"), "false");
 
@@ -141,7 +141,7 @@ TEST_F(Rounds, RefusedAndUnansweredBetsComeBack) {
   ASSERT_TRUE(server_got("OnBetsPlaced", 3));
   settle();
   EXPECT_EQ(text_of("Balance"), "4500.00");
-  EXPECT_TRUE(screen()->isBetConfirmed);
+  EXPECT_TRUE(screen()->isBetConfirmed());
   EXPECT_DOUBLE_EQ(server_balance(), 4500);
 }
 

@@ -31,7 +31,7 @@ class Store : public TripleOffline {
     screen()->TapSingle(digit);
     screen()->OnBetsOk();
   }
-  bool open() { return screen()->canPlaceBet && !screen()->isBetConfirmed; }
+  bool open() { return screen()->canPlaceBet && !screen()->isBetConfirmed(); }
 };
 
 // A pause with confirmed bets brings them back, confirmed and not debited again, in the same
@@ -47,12 +47,13 @@ TEST_F(Store, PauseAndSameRoundResume) {
 
   revisit(41);
   EXPECT_EQ(screen()->Single_Bets_Container[3], 50);
-  EXPECT_TRUE(screen()->isBetConfirmed);
+  EXPECT_TRUE(screen()->isBetConfirmed());
   EXPECT_FALSE(screen()->canPlaceBet);
-  EXPECT_FLOAT_EQ(screen()->balance, 5000);  // shown without a second debit
+  // The figure the paused screen left, without a second debit.
+  EXPECT_FLOAT_EQ(screen()->balance, 4950);
   EXPECT_EQ(prefs().get_string("triplepaused"), "false");
   screen()->clearbets();  // the server holds them: nothing comes back
-  EXPECT_FLOAT_EQ(screen()->balance, 5000);
+  EXPECT_FLOAT_EQ(screen()->balance, 4950);
 
   revisit(42);
   EXPECT_TRUE(prefs().has_key("email"));
@@ -96,7 +97,7 @@ TEST_F(Store, CloseAndReturn) {
     EXPECT_TRUE(Triplewithin::tripleconfirmed);
     EXPECT_EQ(prefs().get_int("tripletrounds"), 41);
     revisit(c.back_in);
-    EXPECT_EQ(screen()->isBetConfirmed, c.closed);
+    EXPECT_EQ(screen()->isBetConfirmed(), c.closed);
     EXPECT_EQ(screen()->Single_Bets_Container[7], c.closed ? 50 : 0);
     EXPECT_FALSE(Triplewithin::tripleconfirmed);
     revisit(c.back_in + 1);
