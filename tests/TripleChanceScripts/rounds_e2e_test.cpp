@@ -9,21 +9,7 @@
 namespace triple_test {
 namespace {
 
-class Rounds : public TripleLive {
- protected:
-  void start(int seconds) {
-    control("start", {{"seconds", seconds}});
-    ASSERT_TRUE(until([&] { return text_of("Timer") == "00 : " + std::to_string(seconds); }, 5));
-  }
-  // The server ends the round with the result once the client's countdown shows 0, then the
-  // wheels turn and the win shows.
-  void finish(int triple) {
-    ASSERT_TRUE(until([&] { return text_of("Timer") == "0"; }, 70));
-    control("end", {{"triple", triple}});
-    ASSERT_TRUE(until([&] { return text_of("WinNo_txt") == std::to_string(triple); }, 20));
-    run_for(6);  // the winning spots' blink, and the win text is final
-  }
-};
+class Rounds : public TripleLive {};
 
 // A whole visit: join, a chip on each board, the automatic send at 10 s, a fixed result that
 // wins on all three, the take, a repeat in the next round, and the way out to the lobby.

@@ -197,6 +197,25 @@ class TripleLive : public ::testing::Test {
     ASSERT_TRUE(until([&] { return link() && link()->on_current; }));
   }
   void cmd(const std::string& line) { console_->run(line); }
+  // The server opens a round; the client's countdown shows it.
+  void start(int seconds) {
+    control("start", {{"seconds", seconds}});
+    ASSERT_TRUE(until([&] { return text_of("Timer") == "00 : " + std::to_string(seconds); }, 5));
+  }
+  // The server ends the round with the result once the client's countdown shows 0, then the
+  // wheels turn and the win shows.
+  void finish(int triple) {
+    ASSERT_TRUE(until([&] { return text_of("Timer") == "0"; }, 70));
+    control("end", {{"triple", triple}});
+    ASSERT_TRUE(until([&] { return text_of("WinNo_txt") == std::to_string(triple); }, 20));
+    run_for(6);  // the winning spots' blink, and the win text is final
+  }
+  // The shown balance as the server's account would read.
+  static std::string points(double v) {
+    char buf[48];
+    std::snprintf(buf, sizeof buf, "%.2f", v);
+    return buf;
+  }
   std::string text_of(const std::string& name) {
     auto* o = engine::world().find(name, true);
     auto* t = o ? o->GetComponent<engine::Text>() : nullptr;
@@ -213,6 +232,7 @@ class TripleLive : public ::testing::Test {
   engine::World::HookId hook_ = 0;
   std::ostringstream out_;
   std::unique_ptr<engine::ConsoleFrontEnd> console_;
+  engine::LogCapture log_;
 };
 
 }  // namespace triple_test
