@@ -158,9 +158,9 @@ class TripleLive : public ::testing::Test {
   Wheel* wheel() { return Wheel::instance.get(); }
   Link* link() { return Link::instance.get(); }
 
-  void frame(double seconds = 1.0 / 30) {
+  void frame(double seconds = 0) {
     Shared::WebRequest::Client().wait(std::chrono::milliseconds(1));
-    engine::world().step(engine::Seconds(seconds));
+    engine::world().step(engine::Seconds(seconds > 0 ? seconds : frame_));
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
   // Frames until cond holds; false after `driven` seconds of frames or 10 s of real time.
@@ -233,6 +233,7 @@ class TripleLive : public ::testing::Test {
   std::ostringstream out_;
   std::unique_ptr<engine::ConsoleFrontEnd> console_;
   engine::LogCapture log_;
+  double frame_ = 1.0 / 30;  // the driven clock's step of a frame
 };
 
 }  // namespace triple_test
