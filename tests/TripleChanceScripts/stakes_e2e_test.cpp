@@ -15,6 +15,10 @@ namespace {
 
 class Stakes : public TripleLive {
  protected:
+  void SetUp() override {
+    TripleLive::SetUp();
+    frame_ = 1.0 / 15;  // coarser frames: the same flows, half the wall time
+  }
   // Round 41: 10 on single 5, confirmed, and the result 345 pays 90; the win waits.
   void won_round() {
     enter();
@@ -35,7 +39,7 @@ class Stakes : public TripleLive {
 // The round after a taken win opens with its own board: its chips go out at the cut-off.
 TEST_F(Stakes, RoundAfterATakenWinSendsItsBets) {
   won_round();
-  start(25);
+  start(16);
   cmd("tap Take");
   ASSERT_TRUE(until([&] { return text_of("Win") == "0"; }, 10));
   cmd("tap Single3");
@@ -180,7 +184,7 @@ TEST_F(Stakes, ResultDuringATakesCountUpIsShown) {
 // in real time, the client's in driven time): the shown balance leaves the win out until the
 // take, then follows the server's.
 TEST_F(Stakes, WinBookedAtTheResultAndAnnouncedLate) {
-  control("config", {{"winAt", "result"}, {"winDelay", 0.2}});
+  control("config", {{"winAt", "result"}, {"winDelay", 0.05}});
   won_round();
   EXPECT_DOUBLE_EQ(server_balance(), 5080);
   EXPECT_EQ(text_of("Balance"), "4990.00");
@@ -201,7 +205,7 @@ TEST_F(Stakes, WinBookedAtTheResultAndAnnouncedLate) {
 // A reply held past the client's time-out, the bet applied all the same: the stakes come
 // back on the board and the shown balance is the server's.
 TEST_F(Stakes, ReplyHeldPastTheTimeOut) {
-  control("config", {{"holdReply", 0.3}});
+  control("config", {{"holdReply", true}});
   enter();
   screen()->betReplyTimeout = 1;
   start(30);
@@ -212,7 +216,8 @@ TEST_F(Stakes, ReplyHeldPastTheTimeOut) {
   ASSERT_TRUE(until([&] { return text_of("Message") == "Bets were not accepted"; }, 5));
   EXPECT_EQ(screen()->totalBets, 0);
   EXPECT_TRUE(shows_server_balance());
-  ASSERT_TRUE(until([&] { return log_.contains("\"message\":\"Bets placed\""); }, 30));  // the held reply
+  control("release");
+  ASSERT_TRUE(until([&] { return log_.contains("\"message\":\"Bets placed\""); }, 10));  // the held reply
   settle();
   EXPECT_EQ(text_of("Balance"), "4900.00");
   EXPECT_DOUBLE_EQ(server_balance(), 4900);

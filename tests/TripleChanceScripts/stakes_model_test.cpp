@@ -53,11 +53,6 @@ class StakesModel : public TripleLive, public ::testing::WithParamInterface<unsi
     ASSERT_TRUE(until([&] { return link() && link()->on_current && screen(); }, 10));
     screen()->betReplyTimeout = 1;
   }
-  void real_wait(std::chrono::milliseconds ms) {
-    const auto end = std::chrono::steady_clock::now() + ms;
-    while (std::chrono::steady_clock::now() < end) frame();
-  }
-
   void chip_tap() {
     const int chips[] = {1, 5, 10, 50, 100, 500};
     const int k = pick(6);
@@ -118,7 +113,7 @@ class StakesModel : public TripleLive, public ::testing::WithParamInterface<unsi
     else if (r == 2) mode = {{"silent", true}};
     control("reply", mode);
     const bool hold = r >= 3 && chance(25);
-    control("config", {{"holdReply", hold ? 0.3 : 0}, {"closedBetween", chance(30)}});
+    control("config", {{"holdReply", hold}, {"closedBetween", chance(30)}});
     note("replies " + mode.dump() + (hold ? " held" : ""));
   }
   // A result that pays one of the stakes on the board more often than not.
@@ -135,9 +130,8 @@ class StakesModel : public TripleLive, public ::testing::WithParamInterface<unsi
   }
 
   void check_round(int round) {
-    // Replies held in real time land, and the client's time-outs pass.
-    real_wait(std::chrono::milliseconds(400));
     ASSERT_TRUE(until([&] { return !screen()->stakes().Sending(); }, 30));
+    settle();
     settle();
     const auto st = state();
     const std::string id = std::string("VQ") + kLogin;
@@ -156,7 +150,7 @@ TEST_P(StakesModel, ShownBalanceFollowsTheServer) {
   const unsigned seed = GetParam();
   rng_.seed(seed);
   SCOPED_TRACE("seed " + std::to_string(seed) + " (replay: TRIPLE_MODEL_SEED=" + std::to_string(seed) + ")");
-  control("config", {{"winAt", chance(50) ? "result" : "take"}, {"winDelay", chance(50) ? 0.1 : 0}});
+  control("config", {{"winAt", chance(50) ? "result" : "take"}, {"winDelay", chance(50) ? 0.05 : 0}});
   enter();
   joined();
   const int rounds = 4;
@@ -188,6 +182,10 @@ TEST_P(StakesModel, ShownBalanceFollowsTheServer) {
       chip_tap();
     }
     ASSERT_TRUE(until([&] { return text_of("Timer") == "0"; }, 70));
+    // The client's time-outs have passed; the held replies land all the same, before the
+    // result (after it, a server that books wins at the result sends figures that may hold one).
+    control("release");
+    settle();
     const bool pending = screen()->WinTextValue() > 0;
     const int triple = result();
     note("result " + std::to_string(triple));

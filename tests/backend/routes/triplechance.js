@@ -19,7 +19,7 @@ module.exports = (ctx) => {
     winAt: 'take',     // 'result': the win is booked into the balance at the result, not at the take
     winDelay: 0,       // seconds the win request's reply is held (the win is announced later)
     closedBetween: false,  // a bet between a result and the next round is refused with 400
-    holdReply: 0,      // seconds a bet's reply is held; the bet is applied at once all the same
+    holdReply: 0,      // seconds a bet's reply is held, or true: until released; the bet is applied at once
   });
   let config;
   let round;           // RoundCount of the current round
@@ -33,6 +33,7 @@ module.exports = (ctx) => {
   let booked;          // playerId -> the part of the pending win already in the balance
   let replyMode;       // null | {status, message} | {silent: true}
   let deleteMode;      // null | {status, message}
+  let held;            // bet replies held until released
   let seen;            // what arrived, for tests
   let timers = [];
 
@@ -60,6 +61,7 @@ module.exports = (ctx) => {
     booked = new Map();
     replyMode = null;
     deleteMode = null;
+    held = [];
     seen = { bets: [], winRequests: [], deletes: [], previous: [] };
   };
   reset();
@@ -138,7 +140,8 @@ module.exports = (ctx) => {
     const reply = (status, message) => {
       const balance = account ? { balance: account.balance } : {};
       const out = { status, message, data: status === 200 || status === 400 ? balance : {} };
-      if (config.holdReply > 0) later(config.holdReply, () => socket.emit('OnBetsPlaced', out), true);
+      if (config.holdReply === true) held.push(() => socket.emit('OnBetsPlaced', out));
+      else if (config.holdReply > 0) later(config.holdReply, () => socket.emit('OnBetsPlaced', out), true);
       else socket.emit('OnBetsPlaced', out);
     };
     if (replyMode && replyMode.silent) return;
@@ -279,6 +282,13 @@ module.exports = (ctx) => {
     const b = req.body || {};
     replyMode = b.silent ? { silent: true } : Number.isInteger(b.status) ? { status: b.status, message: b.message } : null;
     res.json({ ok: true, replyMode });
+  });
+  // The held bet replies go out now, each with the balance of its moment.
+  ctx.app.post('/tripletest/release', (req, res) => {
+    const out = held;
+    held = [];
+    for (const send of out) send();
+    res.json({ ok: true, released: out.length });
   });
   ctx.app.post('/tripletest/delete', (req, res) => {
     const b = req.body || {};
