@@ -130,6 +130,8 @@ class TripleFunScreen : public engine::Component {
   };
 
   static inline engine::Weak<TripleFunScreen> Instance;
+  // The chip toggles' values, by index (chipNo1Btn ... chipNo5000Btn).
+  static constexpr std::array<int, 8> kChipValues{1, 5, 10, 50, 100, 500, 1000, 5000};
 
   // ---- board (set up when the screen starts)
   std::array<int, 10> Single_Bets_Container{};

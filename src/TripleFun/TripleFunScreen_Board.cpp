@@ -55,8 +55,6 @@ int label_number(engine::Button* b) {
   }
 }
 
-constexpr int kChips[8] = {1, 5, 10, 50, 100, 500, 1000, 5000};
-
 }  // namespace
 
 void TripleFunScreen::Awake() { Instance = this; }
@@ -239,7 +237,7 @@ void TripleFunScreen::TapTriple(int i) {
 
 void TripleFunScreen::SelectChip(int k) {
   if (k < 0 || k > 7) return;
-  currentlySelectedChip = kChips[k];
+  currentlySelectedChip = kChipValues[static_cast<std::size_t>(k)];
   coinanimation(k);
 }
 
@@ -356,8 +354,9 @@ void TripleFunScreen::SetMarker(engine::Button* b, int stake) {
 void TripleFunScreen::UpdateUi() {
   balance = static_cast<float>(stakes_.Shown());
   if (auto* t = balanceTxt.get()) t->set_text(Shared::PointsText(balance));
-  // The lobby and the next visit start from this figure.
-  if (static_cast<float>(Shared::StoredPoints()) != balance) Shared::StorePoints(balance);
+  // The lobby and the next visit start from this figure (none once the player is logged out).
+  if (prefs().has_key("email") && static_cast<float>(Shared::StoredPoints()) != balance)
+    Shared::StorePoints(balance);
   if (auto* t = totalBetsTxt.get()) t->set_text(std::to_string(totalBets));
   for (std::size_t i = 0; i < singleGridBtns.size() && i < 10; ++i) {
     auto* b = singleGridBtns[i].get();
