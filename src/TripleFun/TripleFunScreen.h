@@ -303,6 +303,7 @@ class TripleFunScreen : public engine::Component {
   engine::Routine AskBalance();  // the server's figure replaces the shown one's base
   // The board (containers, triple pairs, clear-specific's record, total) drawn from the owner.
   void ShowStakes();
+  void LoadLast();  // the last saved round into the previous-round arrays
   enum class Saved { Repeat, Held, Settled };
   void PutSaved(Saved how);
   void AppendLocalHistories();  // the screen's result lists onto the wheels' rows

@@ -70,11 +70,15 @@ void TripleFunScreen::TakePairs(const std::vector<int>& keys, const std::vector<
   }
 }
 
-void TripleFunScreen::restore() {
+void TripleFunScreen::LoadLast() {
   repeatclear();
   previous_round_single = Triplelast::singlebet;
   previous_round_double = Triplelast::doublebet;
   TakePairs(Triplelast::triplebet, Triplelast::tripleval);
+}
+
+void TripleFunScreen::restore() {
+  LoadLast();
   showui();
 }
 
@@ -126,7 +130,9 @@ void TripleFunScreen::Repeatbetts() {
   }
   // Repeat replaces what the board holds: those stakes go back first, so none is paid twice.
   stakes_.GiveBackAll();
-  restore();
+  // Placed and paid for even before the join's first win reply: a repeat is never a restore.
+  LoadLast();
+  PutSaved(Saved::Repeat);
   SetInteractable(Repeatbtn, false);
   StopPrevAnim();
 }

@@ -132,12 +132,16 @@ TEST_F(Store, LoadingTheFileReplacesThePairs) {
   ASSERT_TRUE(savebinary::LoadPlayertriple());
   EXPECT_EQ(Triplelast::triplebet, (std::vector<std::int32_t>{123, 123, 456}));
   EXPECT_EQ(Triplelast::tripleval, (std::vector<std::int32_t>{10, 20, 30}));
-  // Restored onto a board, each cell takes its last stake once.
+  // Repeated onto a board, each cell takes its last stake once; a repeat made before the
+  // join's first win reply is paid for and sent like any other.
   sync(41);
+  ASSERT_TRUE(screen()->started);
   screen()->Repeatbetts();
   EXPECT_EQ(screen()->TripleBets[123], 20);
   EXPECT_EQ(screen()->TripleBets[456], 30);
   EXPECT_EQ(screen()->totalBets, 60);
+  EXPECT_FLOAT_EQ(screen()->balance, 4940);
+  EXPECT_TRUE(screen()->stakes().HasPlaced());
 }
 
 TEST_F(Store, StartLoadsTheFileOncePerLogin) {
