@@ -240,11 +240,17 @@ engine::Routine TripleFunScreen::ReplyWait() {
 }
 
 engine::Routine TripleFunScreen::AskBalance() {
-  return Shared::RequestBalance([self = engine::Weak<TripleFunScreen>(this)](double figure) {
-    if (auto* s = self.get()) {
-      s->stakes_.Report(figure);
-      s->UpdateUi();
+  const int asked = stakes_.Reports();
+  return Shared::RequestBalance([self = engine::Weak<TripleFunScreen>(this), asked](double figure) {
+    auto* s = self.get();
+    if (!s) return;
+    // A bet's reply that came meanwhile is newer than this figure.
+    if (s->stakes_.Reports() != asked) {
+      engine::log_info("balance reply dropped: a newer figure came while it was asked");
+      return;
     }
+    s->stakes_.Report(figure);
+    s->UpdateUi();
   });
 }
 

@@ -43,6 +43,7 @@ std::vector<Shared::Stake> TripleStakes::Send() {
 
 void TripleStakes::Accept(std::optional<double> server_balance) {
   const bool late = stakes_.Sending() && sentFor_ <= resulted_;
+  if (server_balance) ++reports_;
   stakes_.Accept(server_balance);
   if (!late) return;
   engine::log_info("bets accepted after their round's result: settled with it");

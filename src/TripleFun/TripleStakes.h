@@ -24,7 +24,12 @@ class TripleStakes {
   const Shared::RoundStakes& own() const { return stakes_; }
   Phase phase() const { return phase_; }
 
-  void Report(double server_balance) { stakes_.Report(server_balance); }
+  void Report(double server_balance) {
+    ++reports_;
+    stakes_.Report(server_balance);
+  }
+  // Figures reported so far: a figure asked for is stale when another came while it was asked.
+  int Reports() const { return reports_; }
   void Credit(double win) { stakes_.Credit(win); }
   double Shown() const { return stakes_.Shown(); }
   bool Place(int kind, int number, double amount) { return stakes_.Place(Spot(kind, number), amount); }
@@ -39,7 +44,10 @@ class TripleStakes {
   std::vector<Shared::Stake> Send();
   // The reply took the send. One that comes after its round's result settles it at once.
   void Accept(std::optional<double> server_balance);
-  double Refuse(std::optional<double> server_balance) { return stakes_.Refuse(server_balance); }
+  double Refuse(std::optional<double> server_balance) {
+    if (server_balance) ++reports_;
+    return stakes_.Refuse(server_balance);
+  }
   // Every placed stake on `number`, whichever board: clear-specific's entry. The sum.
   double GiveBackNumber(int number);
   double GiveBackAll() { return stakes_.Clear(); }
@@ -63,6 +71,7 @@ class TripleStakes {
   Phase phase_ = Phase::Closed;
   int sentFor_ = -1;   // the round the send in flight goes for
   int resulted_ = -1;  // the last round whose result is in
+  int reports_ = 0;
 };
 
 }  // namespace TripleChance::GamePlay
