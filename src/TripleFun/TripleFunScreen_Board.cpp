@@ -157,6 +157,8 @@ void TripleFunScreen::AddBets(int kind, int i) {
     return;
   }
   if (!canPlaceBet) return;
+  // Joined: until the first win reply, a win may wait that blocks every chip.
+  if (firstWinReply_) return;
   added = true;
   const int cell = kind == 3 ? i + currentmultiple : i;
   if (kind == 1 && (cell < 0 || cell > 9)) return;

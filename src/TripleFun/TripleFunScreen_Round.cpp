@@ -214,7 +214,13 @@ void TripleFunScreen::SendBets_Response(const std::string& payload) {
     engine::log_error("OnBetsPlaced reply unreadable; the send waits for its time-out");
     return;
   }
-  const auto figure = reply_balance(payload);
+  auto figure = reply_balance(payload);
+  // A late reply (its send timed out) while a win waits to be taken: a server that books wins
+  // at the result sends a figure that may hold it. The take asks for the balance instead.
+  if (figure && !stakes_.Sending() && (winnerAmount > 0 || !spinnow())) {
+    engine::log_info("late bet reply's balance left out: a win waits to be taken");
+    figure.reset();
+  }
   if (reply->status == 200) {
     if (replyWait_) StopCoroutine(std::exchange(replyWait_, 0));
     stakes_.Accept(figure);

@@ -123,8 +123,8 @@ void TripleFunScreen::Repeatbetts() {
     engine::log_info("repeat: the round's bets are with the server; nothing placed");
     return;
   }
-  // After the cut-off nothing would send them.
-  if (!canPlaceBet) {
+  // After the cut-off nothing would send them; before the join's first win reply a win may wait.
+  if (!canPlaceBet || firstWinReply_) {
     engine::log_info("repeat: the board is closed; nothing placed");
     return;
   }

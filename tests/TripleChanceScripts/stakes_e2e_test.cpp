@@ -223,5 +223,32 @@ TEST_F(Stakes, ReplyHeldPastTheTimeOut) {
   EXPECT_DOUBLE_EQ(server_balance(), 4900);
 }
 
+// The held reply of a bet the server applied comes after the result, while the win it paid
+// waits: its figure holds the win already booked, so it is left out until the take asks.
+TEST_F(Stakes, HeldReplyAfterAWinBookedAtTheResult) {
+  control("config", {{"winAt", "result"}, {"holdReply", true}});
+  enter();
+  screen()->betReplyTimeout = 1;
+  start(15);
+  cmd("tap Chip10");
+  cmd("tap Single5");
+  ASSERT_TRUE(until([&] { return screen()->totalBets == 10; }, 2));
+  cmd("tap BetOk");
+  ASSERT_TRUE(until([&] { return text_of("Message") == "Bets were not accepted"; }, 5));
+  finish(345);
+  ASSERT_EQ(text_of("Win"), "90");
+  EXPECT_DOUBLE_EQ(server_balance(), 5080);
+  EXPECT_EQ(text_of("Balance"), "4990.00");
+  control("release");
+  ASSERT_TRUE(until([&] { return log_.contains("\"message\":\"Bets placed\""); }, 10));
+  settle();
+  EXPECT_EQ(text_of("Balance"), "4990.00");
+  start(15);
+  cmd("tap Take");
+  ASSERT_TRUE(until([&] { return text_of("Win") == "0"; }, 10));
+  EXPECT_TRUE(shows_server_balance());
+  EXPECT_DOUBLE_EQ(server_balance(), 5080);
+}
+
 }  // namespace
 }  // namespace triple_test

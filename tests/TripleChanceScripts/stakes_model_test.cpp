@@ -50,6 +50,7 @@ class StakesModel : public TripleLive, public ::testing::WithParamInterface<unsi
 
   // Every new screen waits for its replies only a second of game time.
   void joined() {
+    // Not waiting for the first win reply: a player may tap before it.
     ASSERT_TRUE(until([&] { return link() && link()->on_current && screen(); }, 10));
     screen()->betReplyTimeout = 1;
   }
@@ -78,7 +79,7 @@ class StakesModel : public TripleLive, public ::testing::WithParamInterface<unsi
     note("leave");
     TripleChance::GamePlay::TripleFunGameManager::instance->close();
     ASSERT_TRUE(until([&] { return engine::world().active_scene_name() == "MainScene"; }, 5));
-    enter();
+    engine::world().load_scene("TripleFun2");
     joined();
   }
   void drop_link() {
@@ -152,7 +153,7 @@ TEST_P(StakesModel, ShownBalanceFollowsTheServer) {
   SCOPED_TRACE("seed " + std::to_string(seed) + " (replay: TRIPLE_MODEL_SEED=" + std::to_string(seed) + ")");
   control("config", {{"winAt", chance(50) ? "result" : "take"}, {"winDelay", chance(50) ? 0.05 : 0}});
   enter();
-  joined();
+  screen()->betReplyTimeout = 1;
   const int rounds = 4;
   for (int round = 0; round < rounds && !HasFatalFailure(); ++round) {
     screen()->countrounds = 0;  // the idle throw-out is another test's
@@ -183,8 +184,9 @@ TEST_P(StakesModel, ShownBalanceFollowsTheServer) {
     }
     ASSERT_TRUE(until([&] { return text_of("Timer") == "0"; }, 70));
     // The client's time-outs have passed; the held replies land all the same, before the
-    // result (after it, a server that books wins at the result sends figures that may hold one).
-    control("release");
+    // result or after it (with a figure that may hold a win booked at the result).
+    const bool release_late = chance(50);
+    if (!release_late) control("release");
     settle();
     const bool pending = screen()->WinTextValue() > 0;
     const int triple = result();
@@ -193,6 +195,7 @@ TEST_P(StakesModel, ShownBalanceFollowsTheServer) {
     if (pending) run_for(10);  // a win waits: the result is not shown
     else ASSERT_TRUE(until([&] { return text_of("WinNo_txt") == std::to_string(triple); }, 30)) << trace_;
     run_for(6);
+    if (release_late) control("release");
     check_round(round);
     if (HasFailure()) ADD_FAILURE() << "moves: " << trace_;
     if (std::getenv("TRIPLE_MODEL_TRACE")) std::cerr << "round " << round << ": " << trace_ << "\n";

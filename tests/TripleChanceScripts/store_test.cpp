@@ -19,6 +19,8 @@ class Store : public TripleOffline {
     link()->FirstSync(R"({"gametimer":)" + std::to_string(seconds) +
                       R"(,"previousWins":[1],"previousWinsDouble":[21],"previousWinsTriple":[321],"RoundCount":)" +
                       std::to_string(round) + "}");
+    // The join's win request fails at once offline; until then the board takes no chip.
+    ASSERT_TRUE(engine::world().run_until([&] { return !screen()->started; }, engine::Seconds(5)));
   }
   // A new visit of the room, as the echo's reload or a return from the lobby makes it.
   void revisit(int round) {
@@ -132,10 +134,13 @@ TEST_F(Store, LoadingTheFileReplacesThePairs) {
   ASSERT_TRUE(savebinary::LoadPlayertriple());
   EXPECT_EQ(Triplelast::triplebet, (std::vector<std::int32_t>{123, 123, 456}));
   EXPECT_EQ(Triplelast::tripleval, (std::vector<std::int32_t>{10, 20, 30}));
-  // Repeated onto a board, each cell takes its last stake once; a repeat made before the
-  // join's first win reply is paid for and sent like any other.
-  sync(41);
+  // Repeated onto a board, each cell takes its last stake once, paid for. Before the join's
+  // first win reply (a win may wait) the board takes nothing.
+  link()->FirstSync(R"({"gametimer":25,"previousWins":[],"previousWinsDouble":[],"previousWinsTriple":[],"RoundCount":41})");
   ASSERT_TRUE(screen()->started);
+  screen()->Repeatbetts();
+  EXPECT_EQ(screen()->totalBets, 0);
+  ASSERT_TRUE(engine::world().run_until([&] { return !screen()->started; }, engine::Seconds(5)));
   screen()->Repeatbetts();
   EXPECT_EQ(screen()->TripleBets[123], 20);
   EXPECT_EQ(screen()->TripleBets[456], 30);

@@ -191,10 +191,11 @@ class TripleLive : public ::testing::Test {
     return events.empty() ? nlohmann::json() : events.back()["data"];
   }
 
-  // Enters the room and waits for the first sync.
+  // Enters the room and waits for the first sync and the join's first win reply (until it the
+  // board takes no chip: a win may wait).
   void enter() {
     engine::world().load_scene("TripleFun2");
-    ASSERT_TRUE(until([&] { return link() && link()->on_current; }));
+    ASSERT_TRUE(until([&] { return link() && link()->on_current && screen() && !screen()->started; }));
   }
   void cmd(const std::string& line) { console_->run(line); }
   // The server opens a round; the client's countdown shows it.

@@ -137,12 +137,15 @@ module.exports = (ctx) => {
     seen.bets.push({ round, phase, data: data === undefined ? null : data });
     const b = data && typeof data === 'object' ? data : {};
     const account = ctx.accounts && ctx.accounts.byEmail(b.playerId);
+    // A held reply carries the balance of the moment it goes out.
     const reply = (status, message) => {
-      const balance = account ? { balance: account.balance } : {};
-      const out = { status, message, data: status === 200 || status === 400 ? balance : {} };
-      if (config.holdReply === true) held.push(() => socket.emit('OnBetsPlaced', out));
-      else if (config.holdReply > 0) later(config.holdReply, () => socket.emit('OnBetsPlaced', out), true);
-      else socket.emit('OnBetsPlaced', out);
+      const send = () => {
+        const balance = account ? { balance: account.balance } : {};
+        socket.emit('OnBetsPlaced', { status, message, data: status === 200 || status === 400 ? balance : {} });
+      };
+      if (config.holdReply === true) held.push(send);
+      else if (config.holdReply > 0) later(config.holdReply, send, true);
+      else send();
     };
     if (replyMode && replyMode.silent) return;
     if (replyMode) {
