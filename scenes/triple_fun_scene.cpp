@@ -245,7 +245,7 @@ void build_triple_fun_scene(engine::Scene& scene) {
   // Chips.
   engine::GameObject* chips = panel(root, "Chips", {-100, -480, 1000, 90});
   auto* chip_group = chips->AddComponent<engine::ToggleGroup>();
-  const int values[8] = {1, 5, 10, 50, 100, 500, 1000, 5000};
+  const auto& values = TripleFunScreen::kChipValues;
   for (int k = 0; k < 8; ++k) {
     engine::GameObject* c = panel(chips, "Chip" + std::to_string(values[k]), {-420.f + 120 * k, 0, 100, 80});
     s->chipimages[k] = c->AddComponent<engine::Image>("chip_" + std::to_string(values[k]));

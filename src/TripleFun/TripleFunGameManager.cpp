@@ -42,11 +42,11 @@ void TripleFunGameManager::close() {
   auto* link = ServerStuff::TripleChance_ServerResponse::instance.get();
   const int round = link ? link->tripleround : 0;
   Triplelast::winamount = s->WinTextValue();
-  if (s->isBetConfirmed || s->WinTextValue() > 0) {
+  if (s->isBetConfirmed() || s->WinTextValue() > 0) {
     s->storewithin();
     if (prefs.get_int("tripletrounds") != round) s->store();
   }
-  if (!s->isBetConfirmed) Triplewithin::tripleconfirmed = false;
+  if (!s->isBetConfirmed()) Triplewithin::tripleconfirmed = false;
   prefs.set_int("tripletrounds", round);
   prefs.save();
   savebinary::savefunctiontriple();

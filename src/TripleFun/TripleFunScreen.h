@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "TripleFun/TripleStakes.h"
 #include "engine/animation.h"
 #include "engine/audio.h"
 #include "engine/component.h"
@@ -129,6 +130,8 @@ class TripleFunScreen : public engine::Component {
   };
 
   static inline engine::Weak<TripleFunScreen> Instance;
+  // The chip toggles' values, by index (chipNo1Btn ... chipNo5000Btn).
+  static constexpr std::array<int, 8> kChipValues{1, 5, 10, 50, 100, 500, 1000, 5000};
 
   // ---- board (set up when the screen starts)
   std::array<int, 10> Single_Bets_Container{};
@@ -141,9 +144,8 @@ class TripleFunScreen : public engine::Component {
   int SelectedBets_section = 0;
   int currentmultiple = 0;
   int totalBets = 0;
-  float balance = 0;
+  float balance = 0;  // the shown balance: the stake owner's figure, mirrored at every refresh
   bool canPlaceBet = false;
-  bool isBetConfirmed = false;
   bool added = false;
   bool betadded = false;
   bool _tripletable_zoomout = false, _playanim = true;
@@ -198,16 +200,18 @@ class TripleFunScreen : public engine::Component {
 
   void Awake() override;
   void Start() override;
-  void Update() override;
   void OnApplicationPause(bool pause) override;
   void OnApplicationQuit() override;
 
   // A win waits to be taken exactly when the win text reads as a whole number above 0.
   bool spinnow() const;
   int WinTextValue() const;
-  // The board may hold stakes the server already has (sent, or shown again on return):
-  // those are never refunded.
-  bool boardSent() const { return boardSent_; }
+  // The round's bets are sent or with the server (confirmed, or shown again on return): the
+  // board takes no chip for them and no clear gives them back.
+  bool isBetConfirmed() const { return stakes_.Confirmed(); }
+  // The owner of the round's stakes and of the shown balance.
+  TripleStakes& stakes() { return stakes_; }
+  const TripleStakes& stakes() const { return stakes_; }
 
   // ---- board
   void AddBets(int kind, int i);  // kind 1 single, 2 double, 3 triple (i: index in the shown section)
@@ -224,7 +228,8 @@ class TripleFunScreen : public engine::Component {
   void CancelSpecificBets();
   void ResetAllBets();
   void SendBets();
-  bets MakeRecord() const;  // the board as the record SendBets sends
+  bets MakeRecord() const;  // the placed stakes as the record SendBets sends
+  static bets RecordOf(const std::vector<Shared::Stake>& stakes);
   void BettingButtonInteractablity(bool on);
   void TripleZoomIn_table();
   void TripleZoomOut_table();
@@ -242,8 +247,8 @@ class TripleFunScreen : public engine::Component {
   void SendBets_Response(const std::string& payload);
   void OnBetsOk();
   void SendTakeAmountRequest();
-  // The take's count-up of the shown balance from `from` to the credited `to`, one step a frame.
-  engine::Routine coinparcel(float from, float to);
+  // The take's count-up of the balance text from `from` to the credited figure, a step a frame.
+  engine::Routine coinparcel(float from);
   engine::Routine WinAnimation(int d, int s, int t);
   engine::Routine justblink(int d, int s, int t);
   void changetriple(int t);
@@ -272,6 +277,8 @@ class TripleFunScreen : public engine::Component {
   void leavetheroom();
   void repeatassign();
   engine::Routine previousserverdata();
+  // Stakes never sent go back before the screen goes (leaving, pausing): nothing sends them later.
+  void GiveBackUnsent();
 
   // Kept from the room's first design; nothing in the round calls them.
   engine::Routine Enable_OverrideSorting();
@@ -289,9 +296,16 @@ class TripleFunScreen : public engine::Component {
   engine::Routine TakeBlinkAnim();
   engine::Routine BetBlinkAnim();
   engine::Routine PrevBetAnim();
-  void TenSecondMark(bool countIdle);
-  void GiveBackSentBets(const std::string& why);
-  void ClearStakes();
+  // The cut-off: at the 10 s mark the board is sent; a join past it only closes the board.
+  void TenSecondMark(bool atMark);
+  engine::Routine ReplyWait();
+  void GiveBackSentBets(const std::string& why, std::optional<double> server_balance);
+  engine::Routine AskBalance();  // the server's figure replaces the shown one's base
+  // The board (containers, triple pairs, clear-specific's record, total) drawn from the owner.
+  void ShowStakes();
+  void LoadLast();  // the last saved round into the previous-round arrays
+  enum class Saved { Repeat, Held, Settled };
+  void PutSaved(Saved how);
   void AppendLocalHistories();  // the screen's result lists onto the wheels' rows
   void FlashSpots(int d, int s, int t, bool on);  // a negative number leaves that grid alone
   void TakePairs(const std::vector<int>& keys, const std::vector<int>& values);  // staked pairs to restore
@@ -304,13 +318,11 @@ class TripleFunScreen : public engine::Component {
   void RestartRoutine(engine::RoutineId& id, engine::Routine r);
   UiAnimation* ui() const;
 
-  bool boardSent_ = false;
-  bool resetPending_ = false;      // the ended round's board has not been cleared yet
-  bool takeInFlight_ = false;
+  TripleStakes stakes_;
   bool firstWinReply_ = false;     // the join's win request has not completed yet
-  int sentTotal_ = 0;              // stakes of the send waiting for its reply
-  double replyDeadline_ = -1;      // game time by which that reply must come
   engine::RoutineId countdown_ = 0, takeBlink_ = 0, betBlink_ = 0, prevBlink_ = 0, justBlink_ = 0;
+  engine::RoutineId replyWait_ = 0;  // the time-out of the send in flight
+  engine::RoutineId take_ = 0;       // a take: its clear request, then its count-up
   engine::Signal<>::Id spinListener_ = 0;
   bool spinListening_ = false;
 };

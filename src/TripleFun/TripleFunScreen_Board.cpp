@@ -1,15 +1,16 @@
 // The bet board of the round screen: set-up, chips, caps, rows and columns, zooming, the board
 // display, clearing and sending.
 #include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <map>
 #include <numeric>
 #include <utility>
-
-#include <chrono>
-#include <cstdio>
 
 #include "LocalDataBase/LocalDatabase.h"
 #include "Shared/AppSettings.h"
 #include "Shared/GetObjectOfType.h"
+#include "Shared/Points.h"
 #include "Shared/last_round_holders.h"
 #include "Shared/savebinary.h"
 #include "TripleChanceScripts/TripleChance_Server/Events.h"
@@ -28,12 +29,6 @@ namespace TripleChance::GamePlay {
 namespace {
 
 engine::Preferences& prefs() { return engine::Preferences::instance(); }
-
-std::string two_decimals(float v) {
-  char buf[48];
-  std::snprintf(buf, sizeof buf, "%.2f", static_cast<double>(v));
-  return buf;
-}
 
 std::string triple_label(int i) {
   if (i < 10) return "00" + std::to_string(i);
@@ -60,8 +55,6 @@ int label_number(engine::Button* b) {
   }
 }
 
-constexpr int kChips[8] = {1, 5, 10, 50, 100, 500, 1000, 5000};
-
 }  // namespace
 
 void TripleFunScreen::Awake() { Instance = this; }
@@ -76,7 +69,9 @@ void TripleFunScreen::Start() {
   for (std::size_t i = 0; i < singleGridBtns.size(); ++i) set_label(singleGridBtns[i].get(), std::to_string(i));
   for (std::size_t i = 0; i < doubleGridBtns.size(); ++i) set_label(doubleGridBtns[i].get(), std::to_string(i));
   for (std::size_t i = 0; i < tripleGridBtns.size(); ++i) set_label(tripleGridBtns[i].get(), triple_label(int(i)));
-  balance = std::max(prefs().get_float("points"), 0.f);
+  // The balance the last screen (or the login) left; the join asks the server when it can.
+  stakes_.Report(std::max(Shared::StoredPoints(), 0.0));
+  balance = static_cast<float>(stakes_.Shown());
 
   if (auto* b = betOkBtn.get()) b->onClick.AddListener([this] {
       if (totalBets > 0) OnBetsOk();
@@ -103,7 +98,7 @@ void TripleFunScreen::Start() {
         if (on) SelectChip(k);
       });
 
-  if (auto* t = balanceTxt.get()) t->set_text(two_decimals(balance));
+  if (auto* t = balanceTxt.get()) t->set_text(Shared::PointsText(balance));
   if (auto* t = totalBetsTxt.get()) t->set_text(std::to_string(totalBets));
 
   if (prefs().get_string("triplestarted") == "true") {
@@ -153,7 +148,7 @@ void TripleFunScreen::Show(const engine::Weak<engine::GameObject>& o, bool on) {
 
 void TripleFunScreen::AddBets(int kind, int i) {
   const int c = currentlySelectedChip;
-  if (balance < static_cast<float>(c)) {
+  if (stakes_.Shown() < static_cast<double>(c)) {
     ShowMessage(winnerAmount != 0 ? "Please Collect the Winning Amount first" : "not enough balance");
     return;
   }
@@ -162,6 +157,8 @@ void TripleFunScreen::AddBets(int kind, int i) {
     return;
   }
   if (!canPlaceBet) return;
+  // Joined: until the first win reply, a win may wait that blocks every chip.
+  if (firstWinReply_) return;
   added = true;
   const int cell = kind == 3 ? i + currentmultiple : i;
   if (kind == 1 && (cell < 0 || cell > 9)) return;
@@ -173,29 +170,48 @@ void TripleFunScreen::AddBets(int kind, int i) {
   if (kind == 2 && stake + c > 1000) return ShowMessage("reached the limit");
   if (kind == 3 && stake + c > 100) return ShowMessage("reached the limit");
 
-  totalBets += c;
-  if (auto* t = totalBetsTxt.get()) t->set_text(std::to_string(totalBets));
-  balance -= static_cast<float>(c);
+  if (!stakes_.Place(kind, cell, c)) return ShowMessage("not enough balance");
   if (auto* a = bets_AudioSource.get()) a->Play();
   if (!betadded) {
     betadded = true;
     StopPrevAnim();
     RestartRoutine(betBlink_, BetBlinkAnim());
   }
-  int now = 0;
-  if (kind == 3) {
-    now = Triple_Bets_Container[cell] += c;
-    TripleBets[cell] = now;
-    triplekeys.push_back(cell);
-    triplevalue.push_back(now);
-  } else if (kind == 2) {
-    now = Double_Bets_Container[cell] += c;
-  } else {
-    now = Single_Bets_Container[cell] += c;
+  ShowStakes();
+}
+
+void TripleFunScreen::ShowStakes() {
+  for (auto& [k, v] : TripleBets) v = 0;
+  Single_Bets_Container.fill(0);
+  Double_Bets_Container.fill(0);
+  Triple_Bets_Container.fill(0);
+  triplekeys.clear();
+  triplevalue.clear();
+  _betsData.clear();
+  long long total = 0;
+  for (const auto& stake : stakes_.own().Stakes()) {
+    const auto [kind, n] = TripleStakes::Parse(stake.spot);
+    const int amount = static_cast<int>(std::lround(stake.amount));
+    int now = 0;
+    if (kind == 1 && n <= 9) {
+      now = Single_Bets_Container[n] += amount;
+    } else if (kind == 2 && n <= 99) {
+      now = Double_Bets_Container[n] += amount;
+    } else if (kind == 3 && n <= 999) {
+      now = Triple_Bets_Container[n] += amount;
+      TripleBets[n] = now;
+      triplekeys.push_back(n);
+      triplevalue.push_back(now);
+    } else {
+      engine::log_error("stake on an unknown spot " + stake.spot + " left off the board");
+      continue;
+    }
+    total += amount;
+    auto it = std::find_if(_betsData.begin(), _betsData.end(), [n](const auto& e) { return e.first == n; });
+    if (it == _betsData.end()) _betsData.emplace_back(n, now);
+    else it->second = now;
   }
-  auto it = std::find_if(_betsData.begin(), _betsData.end(), [cell](const auto& e) { return e.first == cell; });
-  if (it == _betsData.end()) _betsData.emplace_back(cell, now);
-  else it->second = now;
+  totalBets = static_cast<int>(total);
   UpdateUi();
 }
 
@@ -223,7 +239,7 @@ void TripleFunScreen::TapTriple(int i) {
 
 void TripleFunScreen::SelectChip(int k) {
   if (k < 0 || k > 7) return;
-  currentlySelectedChip = kChips[k];
+  currentlySelectedChip = kChipValues[static_cast<std::size_t>(k)];
   coinanimation(k);
 }
 
@@ -241,22 +257,22 @@ void TripleFunScreen::BetsBtn(int section) {
 }
 
 void TripleFunScreen::addrow(int r) {
-  if (isBetConfirmed || r < 0 || r > 9) return;
+  if (isBetConfirmed() || r < 0 || r > 9) return;
   for (int k = 0; k < 10; ++k) AddBets(3, 10 * r + k);
 }
 
 void TripleFunScreen::columnbets(int k) {
-  if (isBetConfirmed || k < 0 || k > 9) return;
+  if (isBetConfirmed() || k < 0 || k > 9) return;
   for (int r = 0; r < 10; ++r) AddBets(3, k + 10 * r);
 }
 
 void TripleFunScreen::double_addrow(int r) {
-  if (isBetConfirmed || r < 10 || r > 19) return;
+  if (isBetConfirmed() || r < 10 || r > 19) return;
   for (int k = 0; k < 10; ++k) AddBets(2, 10 * (r - 10) + k);
 }
 
 void TripleFunScreen::double_columnbets(int k) {
-  if (isBetConfirmed || k < 0 || k > 9) return;
+  if (isBetConfirmed() || k < 0 || k > 9) return;
   for (int r = 0; r < 10; ++r) AddBets(2, k + 10 * r);
 }
 
@@ -338,7 +354,11 @@ void TripleFunScreen::SetMarker(engine::Button* b, int stake) {
 }
 
 void TripleFunScreen::UpdateUi() {
-  if (auto* t = balanceTxt.get()) t->set_text(two_decimals(balance));
+  balance = static_cast<float>(stakes_.Shown());
+  if (auto* t = balanceTxt.get()) t->set_text(Shared::PointsText(balance));
+  // The lobby and the next visit start from this figure (none once the player is logged out).
+  if (prefs().has_key("email") && static_cast<float>(Shared::StoredPoints()) != balance)
+    Shared::StorePoints(balance);
   if (auto* t = totalBetsTxt.get()) t->set_text(std::to_string(totalBets));
   for (std::size_t i = 0; i < singleGridBtns.size() && i < 10; ++i) {
     auto* b = singleGridBtns[i].get();
@@ -360,63 +380,36 @@ void TripleFunScreen::UpdateUi() {
 // ---------------------------------------------------------------------------------------
 // Clearing
 
-void TripleFunScreen::ClearStakes() {
-  for (auto& [k, v] : TripleBets) v = 0;
-  Single_Bets_Container.fill(0);
-  Double_Bets_Container.fill(0);
-  Triple_Bets_Container.fill(0);
-  triplekeys.clear();
-  triplevalue.clear();
-  totalBets = 0;
-  boardSent_ = false;
-}
-
+// Only stakes placed and never sent come back: the server holds the others.
 void TripleFunScreen::clearbets() {
-  // Stakes the server holds are not the player's to take back.
-  if (boardSent_) {
-    engine::log_info("clear: the board's bets were sent; nothing refunded");
-    return;
-  }
-  balance += static_cast<float>(totalBets);
-  ClearStakes();
+  stakes_.GiveBackAll();
+  ShowStakes();
   BetsBtn(currentmultiple);
-  UpdateUi();
 }
 
+// The last spot of the placed stakes, by its first chip: a single, a double and a triple cell
+// of one number share the entry, and each stake that goes is given back.
 void TripleFunScreen::CancelSpecificBets() {
-  if (totalBets > 0 && !_betsData.empty() && !boardSent_) {
-    const int k = _betsData.back().first;
-    _betsData.pop_back();
-    // A single, a double and a triple cell of one number share the entry: each stake that
-    // goes is given back, and the cell's chip pairs go with it so no repeat brings it back.
-    int refund = 0;
-    if (k >= 0 && k <= 9) refund += std::exchange(Single_Bets_Container[k], 0);
-    if (k >= 0 && k <= 99) refund += std::exchange(Double_Bets_Container[k], 0);
-    if (k >= 0 && k <= 999 && TripleBets[k] != 0) {
-      refund += std::exchange(TripleBets[k], 0);
-      Triple_Bets_Container[k] = 0;
-      for (std::size_t i = triplekeys.size(); i-- > 0;) {
-        if (triplekeys[i] != k) continue;
-        triplekeys.erase(triplekeys.begin() + static_cast<std::ptrdiff_t>(i));
-        if (i < triplevalue.size()) triplevalue.erase(triplevalue.begin() + static_cast<std::ptrdiff_t>(i));
-      }
-    }
-    balance += static_cast<float>(refund);
-    totalBets -= refund;
+  std::vector<int> order;
+  for (const auto& stake : stakes_.own().InState(Shared::StakeState::Placed)) {
+    const int n = TripleStakes::Parse(stake.spot).second;
+    if (std::find(order.begin(), order.end(), n) == order.end()) order.push_back(n);
   }
-  UpdateUi();
+  if (!order.empty()) stakes_.GiveBackNumber(order.back());
+  ShowStakes();
 }
 
+// Between rounds and on a take: the settled round's chips leave the table; stakes of the
+// next round (placed since the result) stay. The board opens only while the round takes bets.
 void TripleFunScreen::ResetAllBets() {
-  ClearStakes();
+  stakes_.ForgetSettled();
   for (auto* grid : {&singleGridBtns, &doubleGridBtns, &tripleGridBtns})
     for (auto& b : *grid) SetMarker(b.get(), 0);
-  canPlaceBet = true;
+  canPlaceBet = stakes_.phase() != TripleStakes::Phase::Closed && !isBetConfirmed();
   isTimeUp = false;
   BettingButtonInteractablity(true);
   SetInteractable(betOkBtn, true);
-  resetPending_ = false;
-  UpdateUi();
+  ShowStakes();
 }
 
 void TripleFunScreen::BettingButtonInteractablity(bool on) {
@@ -429,50 +422,54 @@ void TripleFunScreen::BettingButtonInteractablity(bool on) {
 // Sending
 
 void TripleFunScreen::SendBets() {
-  if (boardSent_) {
-    // One board goes to the server once; a second send would stake it twice.
-    engine::log_info("bets not sent again: the board was sent");
+  if (stakes_.Sending()) {
+    // One send in flight: a second would race its reply.
+    engine::log_info("bets not sent: the last send waits for its reply");
     canPlaceBet = false;
     return;
   }
-  if (totalBets > 0) store();
-  const bets record = MakeRecord();
-  if (totalBets == 0) {
+  if (!stakes_.HasPlaced()) {
     UpdateUi();
     return;
   }
+  store();
+  const bets record = RecordOf(stakes_.Send());
   const std::string text = engine::dump_general(record);
   auto* link = ServerStuff::TripleChance_ServerResponse::instance.get();
   net::SocketClient* socket = link ? link->socket : nullptr;
   if (socket) socket->emit_text(Utility::Events::OnBetsPlaced, text);
-  else engine::log_error("OnBetsPlaced not sent: no room link");
+  else engine::log_error("OnBetsPlaced not sent: no room link; the time-out gives the stakes back");
   engine::log_info("THE BETS ARE" + text);
-  boardSent_ = true;
-  sentTotal_ = totalBets;
-  const double wait = betReplyTimeout > 0
-                         ? betReplyTimeout
-                         : std::chrono::duration<double>(Shared::AppSettings::Get().http_timeout).count();
-  replyDeadline_ = engine::Time::time + wait;
+  RestartRoutine(replyWait_, ReplyWait());
   for (auto* v : {&singleBets_keys, &singleValues_keys, &doubleBets_keys, &doubleValues_keys, &tripleBets_keys,
                   &tripleValues_keys, &singleBets_Array, &singleValues_Array, &doubleBets_Array,
                   &doubleValues_Array, &tripleBets_Array, &tripleValues_Array})
     v->clear();
   canPlaceBet = false;
+  UpdateUi();
 }
 
 TripleFunScreen::bets TripleFunScreen::MakeRecord() const {
+  return RecordOf(stakes_.own().InState(Shared::StakeState::Placed));
+}
+
+// The record carries exactly the stakes that go out, so the server holds what was taken.
+TripleFunScreen::bets TripleFunScreen::RecordOf(const std::vector<Shared::Stake>& stakes) {
+  std::map<int, int> singles, doubles, triples;
+  for (const auto& stake : stakes) {
+    const auto [kind, n] = TripleStakes::Parse(stake.spot);
+    auto& to = kind == 1 ? singles : kind == 2 ? doubles : triples;
+    if (kind != 0) to[n] += static_cast<int>(std::lround(stake.amount));
+  }
   bets record;
   record.playerId = "VQ" + prefs().get_string("email");
-  for (int k = 0; k < 10; ++k)
-    if (Single_Bets_Container[k] > 0) record.single.push_back(k), record.singleVal.push_back(Single_Bets_Container[k]);
-  for (int k = 0; k < 100; ++k)
-    if (Double_Bets_Container[k] > 0) record.doubleNo.push_back(k), record.doubleVal.push_back(Double_Bets_Container[k]);
-  for (const auto& [k, v] : TripleBets)
-    if (v > 0) record.triple.push_back(k), record.tripleVal.push_back(v);
+  for (const auto& [k, v] : singles) record.single.push_back(k), record.singleVal.push_back(v);
+  for (const auto& [k, v] : doubles) record.doubleNo.push_back(k), record.doubleVal.push_back(v);
+  for (const auto& [k, v] : triples) record.triple.push_back(k), record.tripleVal.push_back(v);
   record.totalsingleVal = std::accumulate(record.singleVal.begin(), record.singleVal.end(), 0);
   record.totaldoubleVal = std::accumulate(record.doubleVal.begin(), record.doubleVal.end(), 0);
   record.totaltripleVal = std::accumulate(record.tripleVal.begin(), record.tripleVal.end(), 0);
-  record.points = totalBets;
+  record.points = record.totalsingleVal + record.totaldoubleVal + record.totaltripleVal;
   return record;
 }
 

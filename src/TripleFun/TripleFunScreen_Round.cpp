@@ -2,9 +2,12 @@
 // end and spin, the winning spots' blink, the win request and the take.
 #include <chrono>
 #include <cmath>
+#include <optional>
+#include <utility>
 
 #include "Shared/AppSettings.h"
 #include "Shared/GetObjectOfType.h"
+#include "Shared/Points.h"
 #include "Shared/SendBet_Res.h"
 #include "Shared/WebRequest.h"
 #include "Shared/last_round_holders.h"
@@ -26,18 +29,35 @@ using namespace std::chrono_literals;
 
 engine::Preferences& prefs() { return engine::Preferences::instance(); }
 
-std::string two_decimals(float v) {
-  char buf[48];
-  std::snprintf(buf, sizeof buf, "%.2f", static_cast<double>(v));
-  return buf;
-}
-
 std::vector<int> last_five(std::vector<int> v) {
   while (v.size() > 5) v.erase(v.begin());
   return v;
 }
 
 constexpr const char* kGameId = "6";
+
+int current_round() {
+  auto* link = ServerStuff::TripleChance_ServerResponse::instance.get();
+  return link ? link->tripleround : 0;
+}
+
+// The balance of an "OnBetsPlaced" reply, only when it carries one.
+std::optional<double> reply_balance(const std::string& payload) {
+  const auto j = nlohmann::json::parse(payload, nullptr, false);
+  if (j.is_discarded() || !j.is_object()) return std::nullopt;
+  const auto data = j.find("data");
+  if (data == j.end() || !data->is_object()) return std::nullopt;
+  const auto b = data->find("balance");
+  if (b == data->end()) return std::nullopt;
+  if (b->is_number()) return b->get<double>();
+  if (b->is_string()) {
+    try {
+      return std::stod(b->get<std::string>());
+    } catch (...) {
+    }
+  }
+  return std::nullopt;
+}
 
 }  // namespace
 
@@ -53,11 +73,6 @@ void TripleFunScreen::RestartRoutine(engine::RoutineId& id, engine::Routine r) {
 
 bool TripleFunScreen::countdownRunning() const { return countdown_ != 0; }
 
-void TripleFunScreen::Update() {
-  // A send whose reply never comes gives its stakes back.
-  if (replyDeadline_ >= 0 && engine::Time::time >= replyDeadline_) GiveBackSentBets("no reply to the bets");
-}
-
 // ---------------------------------------------------------------------------------------
 // Round start and countdown
 
@@ -71,35 +86,37 @@ void TripleFunScreen::OnTimerStart(const std::string& payload) {
     Triplewithin::tripleconfirmed = false;
   }
   timer_CountDown = timer->result;
+  // The link counts the round after this call. A round that opens with 10 s or less has
+  // passed its cut-off already.
+  stakes_.Open(current_round() + 1, timer->result > 10);
   StartTimer(timer->result);
   // A board sent between rounds went out for this one: it stays confirmed and takes no more
-  // chips. A round that opens with 10 s or less is closed already: its cut-off has passed.
-  isBetConfirmed = boardSent_;
-  canPlaceBet = timer->result > 10 && !boardSent_;
+  // chips.
+  canPlaceBet = stakes_.phase() == TripleStakes::Phase::Betting && !isBetConfirmed();
   SetInteractable(closebtn, true);
   PrevBet();
 }
 
 void TripleFunScreen::StartTimer(int secondsLeft) { RestartRoutine(countdown_, Timer(secondsLeft)); }
 
-void TripleFunScreen::TenSecondMark(bool countIdle) {
+void TripleFunScreen::TenSecondMark(bool atMark) {
   canPlaceBet = false;
   added = true;
-  if (isBetConfirmed) return;
-  if (spinnow()) {
-    if (totalBets > 0 && !boardSent_) {
-      SendBets();
-      // Sent is confirmed: it is stored on leaving and pausing, and OK cannot send it again.
-      isBetConfirmed = boardSent_;
+  if (atMark && !isBetConfirmed()) {
+    // Sent is confirmed: it is stored on leaving and pausing, and OK cannot send it again.
+    if (spinnow()) {
+      if (stakes_.HasPlaced()) SendBets();
+      StopBetokBlink();
+      StopPrevAnim();
     }
-    StopBetokBlink();
-    StopPrevAnim();
+    // A pending win blocks every chip, so such a round does not count as idle.
+    if (stakes_.RoundTotal() <= 0 && spinnow()) {
+      ++countrounds;
+      if (countrounds == 3) throwout();
+    }
   }
-  // A pending win blocks every chip, so such a round does not count as idle.
-  if (countIdle && totalBets < 1 && spinnow()) {
-    ++countrounds;
-    if (countrounds == 3) throwout();
-  }
+  // Nothing sends a stake after the cut-off: what is still placed goes back now.
+  if (stakes_.CloseBetting() > 0) ShowStakes();
 }
 
 engine::Routine TripleFunScreen::Timer(int counter) {
@@ -180,55 +197,98 @@ void TripleFunScreen::setprevious(std::vector<int> s, std::vector<int> d, std::v
 void TripleFunScreen::OnBetsOk() {
   if (isTimeUp) return ShowMessage("Time UP");
   if (!spinnow()) return ShowMessage("Please Collect the Winning Amount first");
-  if (isBetConfirmed && boardSent_) return;
+  if (!stakes_.HasPlaced() || stakes_.Sending()) return;
   ShowMessage("Bets have been placed");
   SetInteractable(betOkBtn, false);
-  isBetConfirmed = true;
   SendBets();
   betadded = false;
   UpdateUi();
 }
 
+// 200 takes the send, with the server's balance; 400 refuses it, with the balance; anything
+// else refuses it without one. A reply that comes when nothing waits for it (after the
+// time-out) still brings the server's figure.
 void TripleFunScreen::SendBets_Response(const std::string& payload) {
   const auto reply = Shared::GetObjectOfType<SendBet_Res>(payload);
-  if (!reply) return;
-  if (reply->status == 200 || reply->status == 400) {
-    replyDeadline_ = -1;
-    sentTotal_ = 0;
-    if (reply->data) balance = reply->data->balance;
-    if (reply->status == 200)
-      if (auto* t = balanceTxt.get()) t->set_text(two_decimals(balance));
+  if (!reply) {
+    engine::log_error("OnBetsPlaced reply unreadable; the send waits for its time-out");
     return;
   }
-  engine::log_info("none of the above");
-  GiveBackSentBets(reply->message.empty() ? "Bets were not accepted" : reply->message);
+  auto figure = reply_balance(payload);
+  // A late reply (its send timed out) while a win waits to be taken: a server that books wins
+  // at the result sends a figure that may hold it. The take asks for the balance instead.
+  if (figure && !stakes_.Sending() && (winnerAmount > 0 || !spinnow())) {
+    engine::log_info("late bet reply's balance left out: a win waits to be taken");
+    figure.reset();
+  }
+  if (reply->status == 200) {
+    if (replyWait_) StopCoroutine(std::exchange(replyWait_, 0));
+    stakes_.Accept(figure);
+    ShowStakes();
+    return;
+  }
+  if (reply->status != 400) engine::log_info("none of the above");
+  if (replyWait_) StopCoroutine(std::exchange(replyWait_, 0));
+  GiveBackSentBets(reply->message.empty() ? "Bets were not accepted" : reply->message,
+                   reply->status == 400 ? figure : std::nullopt);
 }
 
-void TripleFunScreen::GiveBackSentBets(const std::string& why) {
-  replyDeadline_ = -1;
-  if (sentTotal_ <= 0) return;
-  engine::log_info("bets given back (" + why + "): " + std::to_string(sentTotal_));
-  balance += static_cast<float>(sentTotal_);
-  sentTotal_ = 0;
-  ClearStakes();
-  isBetConfirmed = false;
-  canPlaceBet = currentTime > 10;  // an open round takes the bets again
+engine::Routine TripleFunScreen::ReplyWait() {
+  const double wait = betReplyTimeout > 0
+                          ? betReplyTimeout
+                          : std::chrono::duration<double>(Shared::AppSettings::Get().http_timeout).count();
+  co_await engine::wait_seconds(wait);
+  replyWait_ = 0;
+  if (!stakes_.Sending()) co_return;
+  GiveBackSentBets("no reply to the bets", std::nullopt);
+  // The server may hold them all the same: its figure settles it.
+  StartCoroutine(AskBalance());
+}
+
+engine::Routine TripleFunScreen::AskBalance() {
+  const int asked = stakes_.Reports();
+  return Shared::RequestBalance([self = engine::Weak<TripleFunScreen>(this), asked](double figure) {
+    auto* s = self.get();
+    if (!s) return;
+    // A bet's reply that came meanwhile is newer than this figure.
+    if (s->stakes_.Reports() != asked) {
+      engine::log_info("balance reply dropped: a newer figure came while it was asked");
+      return;
+    }
+    s->stakes_.Report(figure);
+    s->UpdateUi();
+  });
+}
+
+void TripleFunScreen::GiveBackSentBets(const std::string& why, std::optional<double> server_balance) {
+  const double back = stakes_.Refuse(server_balance);
+  if (back > 0) {
+    engine::log_info("bets given back (" + why + "): " + Shared::PointsText(back));
+    ShowMessage("Bets were not accepted");
+  }
+  // A round that still takes bets takes them again.
+  canPlaceBet = stakes_.phase() != TripleStakes::Phase::Closed && !isBetConfirmed();
   SetInteractable(betOkBtn, true);
-  ShowMessage("Bets were not accepted");
-  UpdateUi();
+  ShowStakes();
 }
 
 // ---------------------------------------------------------------------------------------
 // Round end, spin and result
 
 engine::Routine TripleFunScreen::OnRoundEnd(std::string payload) {
+  // A take that is counting up has been granted: the result shows once it has ended.
+  if (take_) co_await engine::wait_until([this] { return take_ == 0; });
   if (!spinnow()) co_return;
   if (currentTime != 0) co_await engine::wait_until([this] { return currentTime == 0; });
   if (auto* a = timer_AudioSource.get()) a->Stop();
   SetTablesOnTop(false, false);
+  stakes_.Result();
   _playblinkAnim = true;
   const auto nos = Shared::GetObjectOfType<DiceWinNos>(payload);
-  if (!nos) co_return;
+  if (!nos) {
+    engine::log_error("OnWinNo unreadable: no spin; the round's stakes are settled");
+    co_return;
+  }
   single = nos->winSingleNo;
   double_ = nos->winDoubleNo;
   triple = nos->winTripleNo;
@@ -262,7 +322,6 @@ engine::Routine TripleFunScreen::OnRoundEnd(std::string payload) {
   previous_round_double = Double_Bets_Container;
   previous_round_triplekey.insert(previous_round_triplekey.end(), triplekeys.begin(), triplekeys.end());
   previous_round_triplevalue.insert(previous_round_triplevalue.end(), triplevalue.begin(), triplevalue.end());
-  resetPending_ = true;
   if (auto* w = wheel.get(); w && !spinListening_) {
     spinListening_ = true;
     spinListener_ = w->OnSpinComplete.AddListener([this] { mySpinComplete(); });
@@ -324,8 +383,8 @@ engine::Routine TripleFunScreen::justblink(int d, int s, int t) {
 
 void TripleFunScreen::changetriple(int t) {
   if (t < 0 || t > 999) return;
-  // Only the ended round's board is cleared: chips placed after it belong to the next round.
-  if (WinTextValue() == 0 && resetPending_) ResetAllBets();
+  // Only the settled round's chips go: chips placed after it belong to the next round.
+  if (WinTextValue() == 0) ResetAllBets();
   BetsBtn((t / 100) * 100);
 }
 
@@ -353,7 +412,10 @@ engine::Routine TripleFunScreen::triplewinresponse() {
   }
   const int amount = reply->data ? reply->data->Winamount : 0;
   winnerAmount = amount;
-  winround = balance + static_cast<float>(amount);
+  winround = static_cast<float>(stakes_.Shown()) + static_cast<float>(amount);
+  // No win waits at the join: the server's balance holds everything, so it replaces the
+  // figure the last visit left. With a win waiting it may or may not hold it; the take asks.
+  if (first && amount == 0) StartCoroutine(AskBalance());
   if (started) {
     if (auto* t = winTxt.get()) t->set_text(std::to_string(amount));
     if (amount > 0) restore();
@@ -363,20 +425,19 @@ engine::Routine TripleFunScreen::triplewinresponse() {
 }
 
 void TripleFunScreen::SendTakeAmountRequest() {
-  if (spinnow() || takeInFlight_) return;
+  if (spinnow() || take_) return;
   StopTakeBlink();
   SetInteractable(TakeBtn, false);
-  takeInFlight_ = true;
-  StartCoroutine(emptytriplewinresponse());
+  take_ = StartCoroutine(emptytriplewinresponse());
 }
 
 // The win is the player's only once the server has cleared it: credit after that answer.
 engine::Routine TripleFunScreen::emptytriplewinresponse() {
   auto request = Shared::WebRequest::PostGameForm("DeletePreviousWinamount", kGameId);
   const net::HttpResult& result = co_await request;
-  takeInFlight_ = false;
   const auto reply = Shared::WebRequest::ReadReply<winclear>(result, "DeletePreviousWinamount");
   if (!reply || reply->status != 200) {
+    take_ = 0;
     if (reply) engine::log_error("DeletePreviousWinamount refused: " + reply->message);
     ShowMessage("Please try again");
     SetInteractable(TakeBtn, true);
@@ -390,33 +451,37 @@ engine::Routine TripleFunScreen::emptytriplewinresponse() {
     b->set_interactable(true);
   }
   const float from = balance;
-  balance += static_cast<float>(winnerAmount);
-  const float to = balance;
+  stakes_.Credit(winnerAmount);
   Take_Bet take;
   take.playerId = "VQ" + prefs().get_string("email");
   take.winpoint = winnerAmount;
   ResetAllBets();
   changetriple(triple);
-  StartCoroutine(coinparcel(from, to));
+  // A server that booked the win at the result holds it in any figure it sent since: its
+  // balance now, not a guess, is what the shown one counts from.
+  StartCoroutine(AskBalance());
+  StartCoroutine(coinparcel(from));
+  co_await engine::wait_until([this] { return WinTextValue() == 0; });
+  take_ = 0;
 }
 
-engine::Routine TripleFunScreen::coinparcel(float from, float to) {
+engine::Routine TripleFunScreen::coinparcel(float from) {
   float shown = from;
   double elapsed = 0;
   for (;;) {
     const int step = static_cast<int>(std::nearbyint(0.1f * static_cast<float>(winnerAmount)));
     winnerAmount -= step;
     shown += static_cast<float>(step);
-    if (auto* t = balanceTxt.get()) t->set_text(two_decimals(shown));
+    if (auto* t = balanceTxt.get()) t->set_text(Shared::PointsText(shown));
     if (auto* t = winTxt.get()) t->set_text(std::to_string(winnerAmount));
     elapsed += engine::Time::deltaTime;
     // The last few points go at once (a step of 10 % rounds to nothing below 5), and a long
     // count ends on the credited balance: the win is taken whole, once.
     if (winnerAmount <= 5 || elapsed >= 4.0) {
+      // The owner's figure: the server's may have come in meanwhile.
       winnerAmount = 0;
-      balance = to;
-      if (auto* t = balanceTxt.get()) t->set_text(two_decimals(balance));
       if (auto* t = winTxt.get()) t->set_text("0");
+      UpdateUi();
       co_return;
     }
     co_await engine::next_frame();

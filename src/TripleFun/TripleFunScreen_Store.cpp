@@ -46,7 +46,7 @@ void TripleFunScreen::store() {
 
 void TripleFunScreen::storewithin() {
   Triplewithin::winamount = WinTextValue();
-  Triplewithin::tripleconfirmed = isBetConfirmed;
+  Triplewithin::tripleconfirmed = isBetConfirmed();
   Triplewithin::Roundcount = current_round();
   Triplewithin::singlebet = Single_Bets_Container;
   Triplewithin::doublebet = Double_Bets_Container;
@@ -70,11 +70,15 @@ void TripleFunScreen::TakePairs(const std::vector<int>& keys, const std::vector<
   }
 }
 
-void TripleFunScreen::restore() {
+void TripleFunScreen::LoadLast() {
   repeatclear();
   previous_round_single = Triplelast::singlebet;
   previous_round_double = Triplelast::doublebet;
   TakePairs(Triplelast::triplebet, Triplelast::tripleval);
+}
+
+void TripleFunScreen::restore() {
+  LoadLast();
   showui();
 }
 
@@ -82,46 +86,53 @@ void TripleFunScreen::restorewithin() {
   previous_round_single = Triplewithin::singlebet;
   previous_round_double = Triplewithin::doublebet;
   TakePairs(Triplewithin::triplebet, Triplewithin::tripleval);
-  showui();
+  PutSaved(Saved::Held);
 }
 
-void TripleFunScreen::showui() {
-  std::map<int, int> lastOfCell;
+// At the join the saved round is shown without a debit; otherwise (Repeat) it is placed anew.
+void TripleFunScreen::showui() { PutSaved(started ? Saved::Settled : Saved::Repeat); }
+
+// Repeat places the saved stakes only when the balance is above their sum. Held stakes (a
+// return in the same round) are the server's: restored whatever the balance, never debited.
+// The round whose win waits to be taken is shown settled: no stake of the round under way.
+void TripleFunScreen::PutSaved(Saved how) {
+  std::map<int, int> lastOfCell;  // a cell counts once, at the stake its last chip left
   const std::size_t n = std::min(previous_round_triplekey.size(), previous_round_triplevalue.size());
-  for (std::size_t i = 0; i < n; ++i) lastOfCell[previous_round_triplekey[i]] = previous_round_triplevalue[i];
+  for (std::size_t i = 0; i < n; ++i) {
+    const int cell = previous_round_triplekey[i];
+    if (cell >= 0 && cell <= 999) lastOfCell[cell] = previous_round_triplevalue[i];
+  }
   long long saved = std::accumulate(previous_round_single.begin(), previous_round_single.end(), 0LL) +
                     std::accumulate(previous_round_double.begin(), previous_round_double.end(), 0LL);
   for (const auto& [cell, v] : lastOfCell) saved += v;
-  if (static_cast<double>(balance) > static_cast<double>(saved)) {
-    Single_Bets_Container = previous_round_single;
-    Double_Bets_Container = previous_round_double;
-    for (std::size_t i = 0; i < n; ++i) {
-      const int cell = previous_round_triplekey[i];
-      if (cell < 0 || cell > 999) continue;
-      TripleBets[cell] = previous_round_triplevalue[i];
-      Triple_Bets_Container[cell] = previous_round_triplevalue[i];
-      triplekeys.push_back(cell);
-      triplevalue.push_back(previous_round_triplevalue[i]);
-    }
-    long long sum = std::accumulate(Single_Bets_Container.begin(), Single_Bets_Container.end(), 0LL) +
-                    std::accumulate(Double_Bets_Container.begin(), Double_Bets_Container.end(), 0LL);
-    for (const auto& [cell, v] : TripleBets) sum += v;
-    totalBets = static_cast<int>(sum);
-    if (!started) balance -= static_cast<float>(totalBets);
-    // Shown again without a debit: these stakes are the server's, never refunded.
-    else if (totalBets > 0) boardSent_ = true;
-  }
-  UpdateUi();
+  if (how == Saved::Repeat && !(stakes_.Shown() > static_cast<double>(saved))) return UpdateUi();
+  auto put = [&](int kind, int number, int amount) {
+    if (amount <= 0) return;
+    if (how == Saved::Repeat) stakes_.Place(kind, number, amount);
+    else stakes_.Restore(kind, number, amount);
+  };
+  for (int k = 0; k < 10; ++k) put(1, k, previous_round_single[k]);
+  for (int k = 0; k < 100; ++k) put(2, k, previous_round_double[k]);
+  for (const auto& [cell, v] : lastOfCell) put(3, cell, v);
+  if (how == Saved::Settled) stakes_.SettleAccepted();
+  ShowStakes();
 }
 
 void TripleFunScreen::Repeatbetts() {
-  if (boardSent_) {
-    engine::log_info("repeat: the board's bets were sent; nothing placed");
+  if (isBetConfirmed()) {
+    engine::log_info("repeat: the round's bets are with the server; nothing placed");
+    return;
+  }
+  // After the cut-off nothing would send them; before the join's first win reply a win may wait.
+  if (!canPlaceBet || firstWinReply_) {
+    engine::log_info("repeat: the board is closed; nothing placed");
     return;
   }
   // Repeat replaces what the board holds: those stakes go back first, so none is paid twice.
-  if (totalBets > 0) clearbets();
-  restore();
+  stakes_.GiveBackAll();
+  // Placed and paid for even before the join's first win reply: a repeat is never a restore.
+  LoadLast();
+  PutSaved(Saved::Repeat);
   SetInteractable(Repeatbtn, false);
   StopPrevAnim();
 }
@@ -135,6 +146,7 @@ void TripleFunScreen::repeatassign() {
 
 void TripleFunScreen::triplerestoration(int roundCount) {
   started = true;
+  stakes_.Open(roundCount, true);
   firstWinReply_ = true;
   StartCoroutine(triplewinresponse());
   if (auto* w = wheel.get()) w->SetLastFive();
@@ -142,11 +154,9 @@ void TripleFunScreen::triplerestoration(int roundCount) {
   // Held bets come back only into the round they were confirmed in; any other round opens.
   if ((paused || Triplewithin::tripleconfirmed) && roundCount == Triplewithin::Roundcount) {
     restorewithin();
-    isBetConfirmed = true;
-    canPlaceBet = false;
-    SetInteractable(betOkBtn, false);
+    canPlaceBet = !isBetConfirmed();
+    SetInteractable(betOkBtn, canPlaceBet);
   } else {
-    isBetConfirmed = false;
     canPlaceBet = true;
     SetInteractable(betOkBtn, true);
   }
@@ -155,7 +165,12 @@ void TripleFunScreen::triplerestoration(int roundCount) {
   if (paused) prefs().set_string("triplepaused", "false");
 }
 
+void TripleFunScreen::GiveBackUnsent() {
+  if (stakes_.GiveBackAll() > 0) ShowStakes();
+}
+
 void TripleFunScreen::leavetheroom() {
+  GiveBackUnsent();
   auto* link = ServerStuff::TripleChance_ServerResponse::instance.get();
   if (link && link->socket) link->socket->emit(Utility::Events::onleaveRoom);
   else engine::log_error("onleaveRoom not sent: no room link");
@@ -187,7 +202,9 @@ void TripleFunScreen::OnApplicationPause(bool pause) {
   isPause = pause;
   auto& p = prefs();
   if (pause) {
-    if (isBetConfirmed) {
+    // The resume reloads the room: an unsent board does not come back, so neither is it kept.
+    GiveBackUnsent();
+    if (isBetConfirmed()) {
       p.set_string("triplepaused", "true");
       if (totalBets > 0) store();
       Triplelast::winamount = WinTextValue();

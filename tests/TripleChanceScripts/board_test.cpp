@@ -53,7 +53,7 @@ TEST_F(Board, CapsPerSpot) {
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.kind) + "/" + std::to_string(c.index));
     screen()->message->set_text("");
-    screen()->balance = 100000;
+    screen()->stakes().Report(100000);
     tap(c.kind, c.index, c.chip, c.taps);
     const int stake = c.kind == 1 ? screen()->Single_Bets_Container[c.index]
                       : c.kind == 2 ? screen()->Double_Bets_Container[c.index]
@@ -62,7 +62,7 @@ TEST_F(Board, CapsPerSpot) {
     EXPECT_EQ(msg(), c.msg);
   }
   // A single that would pass 5000 from below says so.
-  screen()->balance = 100000;
+  screen()->stakes().Report(100000);
   tap(1, 5, 5000);
   EXPECT_EQ(msg(), "Reached the limit");
   EXPECT_EQ(screen()->Single_Bets_Container[5], 4000);
@@ -82,13 +82,13 @@ TEST_F(Board, ChipChecksComeBeforeTheClosedBoard) {
   };
   for (const auto& c : cases) {
     screen()->message->set_text("");
-    screen()->balance = c.balance;
+    screen()->stakes().Report(c.balance);
     screen()->winnerAmount = c.win;
     screen()->canPlaceBet = c.open;
     tap(1, 1, 10);
     EXPECT_EQ(msg(), c.msg);
     EXPECT_EQ(screen()->totalBets, 0);
-    EXPECT_FLOAT_EQ(screen()->balance, c.balance);
+    EXPECT_DOUBLE_EQ(screen()->stakes().Shown(), c.balance);
   }
 }
 
@@ -109,7 +109,7 @@ TEST_F(Board, RecordForATableOfBets) {
       {{{2, 99, 100, 1}, {2, 0, 50, 1}, {3, 99, 100, 1}}, {}, {}, {0, 99}, {50, 100}, {199}, {100}, 250},
   };
   for (const auto& c : cases) {
-    screen()->ResetAllBets();
+    screen()->clearbets();
     screen()->BetsBtn(100);
     for (const auto& b : c.bets) tap(b.kind, b.index, b.chip, b.taps);
     const auto r = screen()->MakeRecord();
@@ -138,7 +138,7 @@ TEST_F(Board, TwoChipsOnATripleCellLeaveTwoPairs) {
 }
 
 TEST_F(Board, RowOfCellsAtTheirCapPlacesNothing) {
-  screen()->balance = 100000;
+  screen()->stakes().Report(100000);
   for (int k = 0; k < 10; ++k) {
     tap(3, 30 + k, 50);
     tap(3, 30 + k, 10);
@@ -195,7 +195,7 @@ TEST_F(Board, ClearRefundsOnlyStakesNotSent) {
   tap(3, 5, 10);
   EXPECT_EQ(screen()->MakeRecord().triple, std::vector<int>{5});
   screen()->OnBetsOk();
-  EXPECT_TRUE(screen()->boardSent());
+  EXPECT_TRUE(screen()->isBetConfirmed());
   screen()->clearbets();
   screen()->CancelSpecificBets();
   EXPECT_FLOAT_EQ(screen()->balance, 4990);
@@ -244,7 +244,7 @@ TEST_F(Board, RepeatPlacesTheSavedRoundAndReplacesTheBoard) {
 
   // A balance of exactly the saved sum places nothing.
   screen()->clearbets();
-  screen()->balance = 30;
+  screen()->stakes().Report(30);
   screen()->Repeatbetts();
   EXPECT_EQ(screen()->totalBets, 0);
   EXPECT_FLOAT_EQ(screen()->balance, 30);

@@ -19,6 +19,14 @@ class Round : public TripleOffline {
   }
   // Runs the countdown to the frame after its n-seconds-left mark.
   void to_mark(int started, int left) { run_for(started - left + 0.05); }
+  // The round's result as the link hands it in, and the board reset after it.
+  void result(int triple = 321) {
+    screen()->StartCoroutine(screen()->OnRoundEnd(R"({"winSingleNo":)" + std::to_string(triple % 10) +
+                                                  R"(,"winDoubleNo":)" + std::to_string(triple % 100) +
+                                                  R"(,"winTripleNo":)" + std::to_string(triple) + "}"));
+    frames(1);
+    screen()->ResetAllBets();
+  }
   int sends() {
     int n = 0;
     for (const auto& l : log_.lines()) n += l.find("THE BETS ARE") != std::string::npos;
@@ -51,7 +59,7 @@ TEST_F(Round, TenSecondMarkSendsTheBoardOnceAndConfirmsIt) {
   run_for(1.0);
   EXPECT_FALSE(screen()->canPlaceBet);
   EXPECT_EQ(sends(), 1);
-  EXPECT_TRUE(screen()->isBetConfirmed);
+  EXPECT_TRUE(screen()->isBetConfirmed());
   screen()->OnBetsOk();
   EXPECT_EQ(sends(), 1);
   EXPECT_EQ(screen()->countrounds, 0);
@@ -102,17 +110,19 @@ TEST_F(Round, ShortRoundStaysClosed) {
 // no chip that would never be sent.
 TEST_F(Round, BoardSentBetweenRoundsCountsForTheNext) {
   screen()->betReplyTimeout = 60;
-  screen()->ResetAllBets();  // the ended round's board is cleared: chips may go on
+  start_round(11);
+  run_for(12);
+  result();  // the ended round's board is cleared: chips may go on
   bet(6);
   screen()->OnBetsOk();
   ASSERT_EQ(sends(), 1);
   start_round(20);
-  EXPECT_TRUE(screen()->isBetConfirmed);
+  EXPECT_TRUE(screen()->isBetConfirmed());
   bet(7);
   EXPECT_EQ(screen()->totalBets, 10);
   run_for(11);
   EXPECT_EQ(sends(), 1);
-  EXPECT_EQ(screen()->countrounds, 0);
+  EXPECT_EQ(screen()->countrounds, 1);  // the first, empty round only
 }
 
 // A blink that ends leaves its button alone on screen, whichever half it stood in.
@@ -132,12 +142,12 @@ TEST_F(Round, OkAnswersTimeUpAndAPendingWin) {
   screen()->isTimeUp = true;
   screen()->OnBetsOk();
   EXPECT_EQ(text_of("Message"), "Time UP");
-  EXPECT_FALSE(screen()->isBetConfirmed);
+  EXPECT_FALSE(screen()->isBetConfirmed());
   screen()->isTimeUp = false;
   set_win_text(40);
   screen()->OnBetsOk();
   EXPECT_EQ(text_of("Message"), "Please Collect the Winning Amount first");
-  EXPECT_FALSE(screen()->isBetConfirmed);
+  EXPECT_FALSE(screen()->isBetConfirmed());
   EXPECT_EQ(sends(), 0);
 }
 
@@ -171,26 +181,28 @@ TEST_F(Round, ReplyStatusesAndTheMissingReply) {
   start_round(30);
   bet(1, 100);
   screen()->OnBetsOk();
+  // 400 refuses the bets: they come back off the board, and its balance is shown at once.
   screen()->SendBets_Response(R"({"status":400,"message":"low","data":{"balance":1234}})");
   EXPECT_FLOAT_EQ(screen()->balance, 1234);
-  EXPECT_EQ(text_of("Balance"), "4900.00");  // until the next refresh
-  screen()->UpdateUi();
   EXPECT_EQ(text_of("Balance"), "1234.00");
+  EXPECT_EQ(screen()->totalBets, 0);
+  EXPECT_FALSE(screen()->isBetConfirmed());
+  EXPECT_TRUE(screen()->canPlaceBet);
 
   const struct {
     std::string reply;  // empty: none comes
   } refused[] = {{R"({"status":500,"message":"down"})"}, {R"({"status":222})"}, {""}};
   for (const auto& c : refused) {
     screen()->ResetAllBets();
-    screen()->balance = 1000;
+    screen()->stakes().Report(1000);
     bet(2, 100);
     screen()->OnBetsOk();
-    ASSERT_TRUE(screen()->boardSent());
+    ASSERT_TRUE(screen()->isBetConfirmed());
     if (!c.reply.empty()) screen()->SendBets_Response(c.reply);
     else run_for(2.1);  // the HTTP time-out of the fixture
     EXPECT_FLOAT_EQ(screen()->balance, 1000) << c.reply;
     EXPECT_EQ(screen()->totalBets, 0);
-    EXPECT_FALSE(screen()->isBetConfirmed);
+    EXPECT_FALSE(screen()->isBetConfirmed());
     EXPECT_EQ(text_of("Balance"), "1000.00");
   }
 }

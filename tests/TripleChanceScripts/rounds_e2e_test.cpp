@@ -9,21 +9,7 @@
 namespace triple_test {
 namespace {
 
-class Rounds : public TripleLive {
- protected:
-  void start(int seconds) {
-    control("start", {{"seconds", seconds}});
-    ASSERT_TRUE(until([&] { return text_of("Timer") == "00 : " + std::to_string(seconds); }, 5));
-  }
-  // The server ends the round with the result once the client's countdown shows 0, then the
-  // wheels turn and the win shows.
-  void finish(int triple) {
-    ASSERT_TRUE(until([&] { return text_of("Timer") == "0"; }, 70));
-    control("end", {{"triple", triple}});
-    ASSERT_TRUE(until([&] { return text_of("WinNo_txt") == std::to_string(triple); }, 20));
-    run_for(6);  // the winning spots' blink, and the win text is final
-  }
-};
+class Rounds : public TripleLive {};
 
 // A whole visit: join, a chip on each board, the automatic send at 10 s, a fixed result that
 // wins on all three, the take, a repeat in the next round, and the way out to the lobby.
@@ -54,7 +40,7 @@ TEST_F(Rounds, JoinBetWinTakeRepeatLeave) {
   EXPECT_EQ(sent["doubleNo"], nlohmann::json::array({45}));
   EXPECT_EQ(sent["triple"], nlohmann::json::array({345}));
   EXPECT_EQ(sent["points"], 150);
-  EXPECT_TRUE(screen()->isBetConfirmed);
+  EXPECT_TRUE(screen()->isBetConfirmed());
   cmd("tap BetOk");  // sent already: nothing goes again
   settle();
   EXPECT_EQ(sent_count("OnBetsPlaced"), 1);
@@ -101,7 +87,7 @@ TEST_F(Rounds, PauseAndResumeInTheSameRoundThenALaterOne) {
   ASSERT_TRUE(server_got("RegisterPlayer", 2));
   ASSERT_TRUE(until([&] { return link() && link()->on_current; }, 5));
   EXPECT_EQ(screen()->Single_Bets_Container[8], 100);
-  EXPECT_TRUE(screen()->isBetConfirmed);
+  EXPECT_TRUE(screen()->isBetConfirmed());
   EXPECT_FALSE(screen()->canPlaceBet);
   EXPECT_EQ(prefs().get_string("triplepaused"), "false");
 
@@ -141,7 +127,7 @@ TEST_F(Rounds, RefusedAndUnansweredBetsComeBack) {
   ASSERT_TRUE(server_got("OnBetsPlaced", 3));
   settle();
   EXPECT_EQ(text_of("Balance"), "4500.00");
-  EXPECT_TRUE(screen()->isBetConfirmed);
+  EXPECT_TRUE(screen()->isBetConfirmed());
   EXPECT_DOUBLE_EQ(server_balance(), 4500);
 }
 

@@ -19,6 +19,8 @@ class Store : public TripleOffline {
     link()->FirstSync(R"({"gametimer":)" + std::to_string(seconds) +
                       R"(,"previousWins":[1],"previousWinsDouble":[21],"previousWinsTriple":[321],"RoundCount":)" +
                       std::to_string(round) + "}");
+    // The join's win request fails at once offline; until then the board takes no chip.
+    ASSERT_TRUE(engine::world().run_until([&] { return !screen()->started; }, engine::Seconds(5)));
   }
   // A new visit of the room, as the echo's reload or a return from the lobby makes it.
   void revisit(int round) {
@@ -31,7 +33,7 @@ class Store : public TripleOffline {
     screen()->TapSingle(digit);
     screen()->OnBetsOk();
   }
-  bool open() { return screen()->canPlaceBet && !screen()->isBetConfirmed; }
+  bool open() { return screen()->canPlaceBet && !screen()->isBetConfirmed(); }
 };
 
 // A pause with confirmed bets brings them back, confirmed and not debited again, in the same
@@ -47,12 +49,13 @@ TEST_F(Store, PauseAndSameRoundResume) {
 
   revisit(41);
   EXPECT_EQ(screen()->Single_Bets_Container[3], 50);
-  EXPECT_TRUE(screen()->isBetConfirmed);
+  EXPECT_TRUE(screen()->isBetConfirmed());
   EXPECT_FALSE(screen()->canPlaceBet);
-  EXPECT_FLOAT_EQ(screen()->balance, 5000);  // shown without a second debit
+  // The figure the paused screen left, without a second debit.
+  EXPECT_FLOAT_EQ(screen()->balance, 4950);
   EXPECT_EQ(prefs().get_string("triplepaused"), "false");
   screen()->clearbets();  // the server holds them: nothing comes back
-  EXPECT_FLOAT_EQ(screen()->balance, 5000);
+  EXPECT_FLOAT_EQ(screen()->balance, 4950);
 
   revisit(42);
   EXPECT_TRUE(prefs().has_key("email"));
@@ -96,7 +99,7 @@ TEST_F(Store, CloseAndReturn) {
     EXPECT_TRUE(Triplewithin::tripleconfirmed);
     EXPECT_EQ(prefs().get_int("tripletrounds"), 41);
     revisit(c.back_in);
-    EXPECT_EQ(screen()->isBetConfirmed, c.closed);
+    EXPECT_EQ(screen()->isBetConfirmed(), c.closed);
     EXPECT_EQ(screen()->Single_Bets_Container[7], c.closed ? 50 : 0);
     EXPECT_FALSE(Triplewithin::tripleconfirmed);
     revisit(c.back_in + 1);
@@ -131,12 +134,19 @@ TEST_F(Store, LoadingTheFileReplacesThePairs) {
   ASSERT_TRUE(savebinary::LoadPlayertriple());
   EXPECT_EQ(Triplelast::triplebet, (std::vector<std::int32_t>{123, 123, 456}));
   EXPECT_EQ(Triplelast::tripleval, (std::vector<std::int32_t>{10, 20, 30}));
-  // Restored onto a board, each cell takes its last stake once.
-  sync(41);
+  // Repeated onto a board, each cell takes its last stake once, paid for. Before the join's
+  // first win reply (a win may wait) the board takes nothing.
+  link()->FirstSync(R"({"gametimer":25,"previousWins":[],"previousWinsDouble":[],"previousWinsTriple":[],"RoundCount":41})");
+  ASSERT_TRUE(screen()->started);
+  screen()->Repeatbetts();
+  EXPECT_EQ(screen()->totalBets, 0);
+  ASSERT_TRUE(engine::world().run_until([&] { return !screen()->started; }, engine::Seconds(5)));
   screen()->Repeatbetts();
   EXPECT_EQ(screen()->TripleBets[123], 20);
   EXPECT_EQ(screen()->TripleBets[456], 30);
   EXPECT_EQ(screen()->totalBets, 60);
+  EXPECT_FLOAT_EQ(screen()->balance, 4940);
+  EXPECT_TRUE(screen()->stakes().HasPlaced());
 }
 
 TEST_F(Store, StartLoadsTheFileOncePerLogin) {

@@ -20,10 +20,10 @@ TEST_F(CountUp, SmallAndLargeWins) {
   } cases[] = {{100, 27}, {1000000, 114}, {6, 1}, {5, 1}, {4, 1}, {3, 1}, {1, 1}, {50, 21}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.win);
-    screen()->balance = 1000.f + static_cast<float>(c.win);  // credited before the count-up
+    screen()->stakes().Report(1000.f + static_cast<float>(c.win));  // credited before the count-up
     screen()->winnerAmount = c.win;
     set_win_text(c.win);
-    screen()->StartCoroutine(screen()->coinparcel(1000.f, 1000.f + static_cast<float>(c.win)));
+    screen()->StartCoroutine(screen()->coinparcel(1000.f));
     int frames_run = 1;  // the first step runs at once
     while (screen()->WinTextValue() != 0 && frames_run < 400) {
       frames(1);
@@ -42,8 +42,8 @@ TEST_F(CountUp, SmallAndLargeWins) {
 TEST_F(CountUp, ALongCountEndsOnTheCreditedBalance) {
   screen()->winnerAmount = 1000000;
   set_win_text(1000000);
-  screen()->balance = 1001000;
-  screen()->StartCoroutine(screen()->coinparcel(1000, 1001000));
+  screen()->stakes().Report(1001000);
+  screen()->StartCoroutine(screen()->coinparcel(1000));
   run_for(5, 1.0 / 10);  // slow frames: the 4 s limit comes first
   EXPECT_EQ(screen()->winnerAmount, 0);
   EXPECT_EQ(text_of("Win"), "0");

@@ -158,9 +158,9 @@ class TripleLive : public ::testing::Test {
   Wheel* wheel() { return Wheel::instance.get(); }
   Link* link() { return Link::instance.get(); }
 
-  void frame(double seconds = 1.0 / 30) {
+  void frame(double seconds = 0) {
     Shared::WebRequest::Client().wait(std::chrono::milliseconds(1));
-    engine::world().step(engine::Seconds(seconds));
+    engine::world().step(engine::Seconds(seconds > 0 ? seconds : frame_));
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
   // Frames until cond holds; false after `driven` seconds of frames or 10 s of real time.
@@ -191,12 +191,32 @@ class TripleLive : public ::testing::Test {
     return events.empty() ? nlohmann::json() : events.back()["data"];
   }
 
-  // Enters the room and waits for the first sync.
+  // Enters the room and waits for the first sync and the join's first win reply (until it the
+  // board takes no chip: a win may wait).
   void enter() {
     engine::world().load_scene("TripleFun2");
-    ASSERT_TRUE(until([&] { return link() && link()->on_current; }));
+    ASSERT_TRUE(until([&] { return link() && link()->on_current && screen() && !screen()->started; }));
   }
   void cmd(const std::string& line) { console_->run(line); }
+  // The server opens a round; the client's countdown shows it.
+  void start(int seconds) {
+    control("start", {{"seconds", seconds}});
+    ASSERT_TRUE(until([&] { return text_of("Timer") == "00 : " + std::to_string(seconds); }, 5));
+  }
+  // The server ends the round with the result once the client's countdown shows 0, then the
+  // wheels turn and the win shows.
+  void finish(int triple) {
+    ASSERT_TRUE(until([&] { return text_of("Timer") == "0"; }, 70));
+    control("end", {{"triple", triple}});
+    ASSERT_TRUE(until([&] { return text_of("WinNo_txt") == std::to_string(triple); }, 20));
+    run_for(6);  // the winning spots' blink, and the win text is final
+  }
+  // The shown balance as the server's account would read.
+  static std::string points(double v) {
+    char buf[48];
+    std::snprintf(buf, sizeof buf, "%.2f", v);
+    return buf;
+  }
   std::string text_of(const std::string& name) {
     auto* o = engine::world().find(name, true);
     auto* t = o ? o->GetComponent<engine::Text>() : nullptr;
@@ -213,6 +233,8 @@ class TripleLive : public ::testing::Test {
   engine::World::HookId hook_ = 0;
   std::ostringstream out_;
   std::unique_ptr<engine::ConsoleFrontEnd> console_;
+  engine::LogCapture log_;
+  double frame_ = 1.0 / 30;  // the driven clock's step of a frame
 };
 
 }  // namespace triple_test

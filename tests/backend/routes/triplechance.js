@@ -15,6 +15,11 @@ module.exports = (ctx) => {
     betting: 25,       // seconds of betting (above 10, so the client's cut-off falls inside)
     resultDelay: 1.5,  // seconds from the end of betting to the result (the client shows 0 by then)
     gap: 15,           // seconds from the result to the next round: the wheels (8.3 s) and the win blink (5 s)
+    // What a real server may also do:
+    winAt: 'take',     // 'result': the win is booked into the balance at the result, not at the take
+    winDelay: 0,       // seconds the win request's reply is held (the win is announced later)
+    closedBetween: false,  // a bet between a result and the next round is refused with 400
+    holdReply: 0,      // seconds a bet's reply is held, or true: until released; the bet is applied at once
   });
   let config;
   let round;           // RoundCount of the current round
@@ -25,8 +30,10 @@ module.exports = (ctx) => {
   let betsByRound;     // round -> playerId -> {single{}, double{}, triple{}, points}
   let lastBets;        // playerId -> the last accepted record
   let wins;            // playerId -> pending win
+  let booked;          // playerId -> the part of the pending win already in the balance
   let replyMode;       // null | {status, message} | {silent: true}
   let deleteMode;      // null | {status, message}
+  let held;            // bet replies held until released
   let seen;            // what arrived, for tests
   let timers = [];
 
@@ -34,10 +41,11 @@ module.exports = (ctx) => {
     for (const t of timers) clearTimeout(t);
     timers = [];
   };
-  const later = (seconds, fn) => {
+  // A round timer goes with the round; a held reply (kept) goes out whatever the rounds do.
+  const later = (seconds, fn, kept) => {
     const t = setTimeout(fn, Math.max(0, seconds * 1000));
     if (t.unref) t.unref();
-    timers.push(t);
+    if (!kept) timers.push(t);
   };
   const reset = () => {
     clearTimers();
@@ -50,8 +58,10 @@ module.exports = (ctx) => {
     betsByRound = new Map();
     lastBets = new Map();
     wins = new Map();
+    booked = new Map();
     replyMode = null;
     deleteMode = null;
+    held = [];
     seen = { bets: [], winRequests: [], deletes: [], previous: [] };
   };
   reset();
@@ -75,7 +85,12 @@ module.exports = (ctx) => {
     for (const [playerId, b] of placed) {
       const win = (b.single[single] || 0) * PAYS.single + (b.double[dbl] || 0) * PAYS.double +
                   (b.triple[triple] || 0) * PAYS.triple;
-      if (win > 0) wins.set(playerId, (wins.get(playerId) || 0) + win);
+      if (win <= 0) continue;
+      wins.set(playerId, (wins.get(playerId) || 0) + win);
+      const account = config.winAt === 'result' && ctx.accounts && ctx.accounts.byEmail(playerId);
+      if (!account) continue;
+      account.balance = Number(account.balance) + win;
+      booked.set(playerId, (booked.get(playerId) || 0) + win);
     }
   };
 
@@ -120,13 +135,23 @@ module.exports = (ctx) => {
 
   const onBets = (socket, data) => {
     seen.bets.push({ round, phase, data: data === undefined ? null : data });
-    if (replyMode && replyMode.silent) return;
-    if (replyMode) {
-      socket.emit('OnBetsPlaced', { status: replyMode.status, message: replyMode.message || '', data: {} });
-      return;
-    }
     const b = data && typeof data === 'object' ? data : {};
     const account = ctx.accounts && ctx.accounts.byEmail(b.playerId);
+    // A held reply carries the balance of the moment it goes out.
+    const reply = (status, message) => {
+      const send = () => {
+        const balance = account ? { balance: account.balance } : {};
+        socket.emit('OnBetsPlaced', { status, message, data: status === 200 || status === 400 ? balance : {} });
+      };
+      if (config.holdReply === true) held.push(send);
+      else if (config.holdReply > 0) later(config.holdReply, send, true);
+      else send();
+    };
+    if (replyMode && replyMode.silent) return;
+    if (replyMode) {
+      reply(replyMode.status, replyMode.message || '');
+      return;
+    }
     if (!account) {
       socket.emit('OnBetsPlaced', { status: 404, message: 'User not found', data: {} });
       return;
@@ -136,17 +161,19 @@ module.exports = (ctx) => {
     const triple = toMap(b.triple, b.tripleVal, 999);
     const points = single && dbl && triple ? sum(single) + sum(dbl) + sum(triple) : -1;
     if (points <= 0 || points !== b.points) {
-      socket.emit('OnBetsPlaced', { status: 401, message: 'Bets do not add up', data: {} });
+      reply(401, 'Bets do not add up');
       return;
     }
-    // A bet after the result counts for the next round; before it, betting is closed.
-    if (phase === 'idle' || (phase === 'betting' && Date.now() > bettingEnds)) {
-      socket.emit('OnBetsPlaced', { status: 400, message: 'Betting is closed', data: { balance: account.balance } });
+    // A bet after the result counts for the next round, unless the server closes betting
+    // until then; before the result, betting is closed.
+    if (phase === 'idle' || (phase === 'betting' && Date.now() > bettingEnds) ||
+        (phase === 'result' && config.closedBetween)) {
+      reply(400, 'Betting is closed');
       return;
     }
     const forRound = phase === 'result' ? round + 1 : round;
     if (Number(account.balance) < points) {
-      socket.emit('OnBetsPlaced', { status: 400, message: 'Not enough balance', data: { balance: account.balance } });
+      reply(400, 'Not enough balance');
       return;
     }
     account.balance = Number(account.balance) - points;
@@ -159,7 +186,7 @@ module.exports = (ctx) => {
     mine.points += points;
     placed.set(b.playerId, mine);
     lastBets.set(b.playerId, b);
-    socket.emit('OnBetsPlaced', { status: 200, message: 'Bets placed', data: { balance: account.balance } });
+    reply(200, 'Bets placed');
   };
 
   ctx.onConnection((socket) => {
@@ -186,7 +213,9 @@ module.exports = (ctx) => {
     if (String(b.game_id) !== '6') return next();
     seen.winRequests.push(String(b.playerId || ''));
     if (!ctx.accounts || !ctx.accounts.byEmail(b.playerId)) return res.json({ status: 404, message: 'User not found' });
-    return res.json({ status: 200, message: 'win', data: { Winamount: wins.get(String(b.playerId)) || 0 } });
+    const answer = () => res.json({ status: 200, message: 'win', data: { Winamount: wins.get(String(b.playerId)) || 0 } });
+    if (config.winDelay > 0) return void later(config.winDelay, answer, true);
+    return answer();
   });
 
   ctx.app.post('/user/DeletePreviousWinamount', (req, res, next) => {
@@ -196,8 +225,11 @@ module.exports = (ctx) => {
     if (deleteMode) return res.json({ status: deleteMode.status, message: deleteMode.message || '' });
     const account = ctx.accounts && ctx.accounts.byEmail(b.playerId);
     if (!account) return res.json({ status: 404, message: 'User not found' });
-    account.balance = Number(account.balance) + (wins.get(String(b.playerId)) || 0);
-    wins.delete(String(b.playerId));
+    // A win booked at the result is in the balance already.
+    const id = String(b.playerId);
+    account.balance = Number(account.balance) + (wins.get(id) || 0) - (booked.get(id) || 0);
+    wins.delete(id);
+    booked.delete(id);
     return res.json({ status: 200, message: 'deleted' });
   });
 
@@ -213,16 +245,18 @@ module.exports = (ctx) => {
   ctx.app.get('/tripletest/state', (req, res) => res.json({
     round, phase, secondsLeft: secondsLeft(), config, history, fixed,
     bets: Object.fromEntries([...betsByRound].map(([r, m]) => [r, Object.fromEntries(m)])),
-    wins: Object.fromEntries(wins), seen,
+    wins: Object.fromEntries(wins), booked: Object.fromEntries(booked), seen,
   }));
   ctx.app.get('/tripletest/balance', (req, res) => {
     const a = ctx.accounts && ctx.accounts.byEmail(req.query.playerId);
     res.json({ balance: a ? Number(a.balance) : null });
   });
-  // {auto?, betting?, resultDelay?, gap?, round?}: a manual room stops its running round's timers.
+  // {auto?, betting?, resultDelay?, gap?, winAt?, winDelay?, closedBetween?, holdReply?, round?}:
+  // a manual room stops its running round's timers.
   ctx.app.post('/tripletest/config', (req, res) => {
     const b = req.body || {};
-    for (const k of ['auto', 'betting', 'resultDelay', 'gap']) if (b[k] !== undefined) config[k] = b[k];
+    const keys = ['auto', 'betting', 'resultDelay', 'gap', 'winAt', 'winDelay', 'closedBetween', 'holdReply'];
+    for (const k of keys) if (b[k] !== undefined) config[k] = b[k];
     if (Number.isInteger(b.round)) round = b.round;
     if (!config.auto) clearTimers();
     res.json({ ok: true, config, round });
@@ -251,6 +285,13 @@ module.exports = (ctx) => {
     const b = req.body || {};
     replyMode = b.silent ? { silent: true } : Number.isInteger(b.status) ? { status: b.status, message: b.message } : null;
     res.json({ ok: true, replyMode });
+  });
+  // The held bet replies go out now, each with the balance of its moment.
+  ctx.app.post('/tripletest/release', (req, res) => {
+    const out = held;
+    held = [];
+    for (const send of out) send();
+    res.json({ ok: true, released: out.length });
   });
   ctx.app.post('/tripletest/delete', (req, res) => {
     const b = req.body || {};
