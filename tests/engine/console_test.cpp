@@ -191,7 +191,7 @@ TEST_F(ConsoleTest, PrintsTheScreenWhenItChangesAndOnShow) {
 
   w.find("Title")->GetComponent<engine::Text>()->set_text("Please Now Login");
   w.step();
-  EXPECT_EQ(take_output(), "- text Title: Welcome\n+ text Title: Please Now Login\n") << "a small change as a diff";
+  EXPECT_EQ(take_output(), "~ text Title: Please Now Login\n") << "a changed line as its new state";
 
   w.find("ForgotPanel", true)->SetActive(true);  // not a widget edit: seen within a few looks
   for (int i = 0; i < 6; ++i) w.step();
@@ -203,8 +203,7 @@ TEST_F(ConsoleTest, PrintsTheScreenWhenItChangesAndOnShow) {
     b->AddComponent<engine::Button>();
   }
   for (int i = 0; i < 6; ++i) w.step();
-  EXPECT_EQ(take_output(), "+ button B0\n+ button B1\n+ button B2\n+ button B3\n+ button B4\n")
-      << "a panel that opens prints its own lines, not the whole screen";
+  EXPECT_EQ(take_output(), "+ buttons B0..B4\n") << "a panel that opens prints its own lines, not the whole screen";
 
   w.register_scene("Lobby", [](engine::Scene& s) { s.create("Home")->AddComponent<engine::Button>(); });
   w.load_scene("Lobby");
