@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdlib>
 #include <map>
 #include <set>
 #include <string_view>
@@ -44,6 +45,16 @@ std::string flags_below(const GameObject* o) {
   return out;
 }
 
+// The first shown text in the object's subtree.
+std::string text_below(const GameObject* o) {
+  for (const auto& child : o->children()) {
+    if (!child->activeSelf() || child->destroy_pending()) continue;
+    if (auto* t = child->GetComponent<Text>(); t && t->enabled() && !t->text().empty()) return one_line(t->text());
+    if (std::string below = text_below(child.get()); !below.empty()) return below;
+  }
+  return {};
+}
+
 std::string colour_name(Color c) {
   const struct {
     const char* name;
@@ -68,8 +79,8 @@ void describe(const GameObject* o, std::vector<Entry>& out, bool under_widget) {
     if (status && status->enabled()) e.status = status->order, e.message = status->message;
   };
   if (auto* l = o->GetComponent<ConsoleLine>(); l && l->enabled() && l->describe) {
-    if (!under_widget) {
-      Entry e{o, "text", "", one_line(l->describe()), "", false};
+    if (std::string line = one_line(l->describe()); !under_widget && !line.empty()) {
+      Entry e{o, "text", "", std::move(line), "", false};
       mark_status(e);
       out.push_back(std::move(e));
     }
@@ -109,6 +120,16 @@ void describe(const GameObject* o, std::vector<Entry>& out, bool under_widget) {
     out.push_back(std::move(e));
     widget = true;
   }
+  // A table spot (a tap area of its own, no text on it) reads as the first text below it: its stake.
+  if (!under_widget && !widget && !o->GetComponent<Text>())
+    if (auto* c = o->GetComponent<Collider2D>(); c && c->enabled()) {
+      Entry e{o, "spot", "", "", "", true};
+      e.value = text_below(o);
+      e.marks = flags_below(o);
+      mark_status(e);
+      out.push_back(std::move(e));
+      widget = true;
+    }
   if (!under_widget && !widget)
     for (const auto& comp : o->components())
       if (auto* t = dynamic_cast<Text*>(comp.get()); t && t->enabled() && !t->text().empty()) {
@@ -126,6 +147,8 @@ std::string single_line(const Entry& e, const std::string& address) {
   std::string out = e.kind + " " + address;
   if (e.kind == "button") {
     if (!e.label.empty()) out += " \"" + e.label + "\"";
+  } else if (e.kind == "spot") {
+    if (!e.value.empty()) out += ": " + e.value;
   } else {
     out += ": " + e.value;
     if (e.kind == "toggle" && !e.label.empty()) out += " \"" + e.label + "\"";
@@ -155,13 +178,26 @@ bool says_nothing_more(const std::string& label, const std::string& name) {
   return strip(label) == strip(digits);
 }
 
-// Names joined by ", ", a run of three or more plain ones as "First..Last".
+// "Double" and 7 of "Double07"; no number when digits stand inside the name ("3_6").
+std::pair<std::string, long> numbered(const std::string& name) {
+  const auto last = name.find_last_not_of("0123456789");
+  const std::string head = last == std::string::npos ? std::string() : name.substr(0, last + 1);
+  if (head.size() == name.size() || head.find_first_of("0123456789") != std::string::npos) return {name, -1};
+  return {head, std::strtol(name.c_str() + head.size(), nullptr, 10)};
+}
+
+// Names joined by ", ", a run of three or more plain ones numbered upwards as "First..Last".
 std::string name_list(const std::vector<std::pair<std::string, std::string>>& items) {
+  auto follows = [](const std::string& a, const std::string& b) {
+    const auto [ha, na] = numbered(a);
+    const auto [hb, nb] = numbered(b);
+    return na >= 0 && nb > na && ha == hb;
+  };
   std::string out;
   for (std::size_t i = 0; i < items.size();) {
     std::size_t j = i;
     if (items[i].second.empty())
-      while (j + 1 < items.size() && items[j + 1].second.empty()) ++j;
+      while (j + 1 < items.size() && items[j + 1].second.empty() && follows(items[j].first, items[j + 1].first)) ++j;
     if (!out.empty()) out += ", ";
     if (j - i >= 2) {
       out += items[i].first + ".." + items[j].first;
@@ -189,6 +225,8 @@ std::string folded_line(const std::vector<const Entry*>& run, const std::map<con
     if (kind == "text") {
       if (!values.empty()) values += " | ";
       values += e->value;
+    } else if (kind == "spot") {
+      if (!e->value.empty()) extra += ": " + e->value;
     } else {
       if (!common && !says_nothing_more(e->label, e->obj->name())) extra += " \"" + e->label + "\"";
       if (kind == "toggle" && e->value == "on") extra += " [on]";
@@ -197,7 +235,11 @@ std::string folded_line(const std::vector<const Entry*>& run, const std::map<con
   }
   if (kind == "text") {
     for (auto& item : items) item.second.clear();
-    return "texts " + name_list(items) + ": " + values;
+    // Spots that only show their own name ("Spot_A": "A") are listed by name.
+    const bool names_only = std::all_of(run.begin(), run.end(), [](const Entry* e) {
+      return says_nothing_more(e->value, e->obj->name()) || e->obj->name().ends_with("_" + e->value);
+    });
+    return "texts " + name_list(items) + (names_only ? "" : ": " + values);
   }
   return kind + "s " + name_list(items) + (common ? " \"" + run.front()->label + "\"" : "");
 }
@@ -210,9 +252,16 @@ void add_lines(const std::vector<Entry>& entries, const std::map<const GameObjec
     auto r = std::to_chars(buf, buf + sizeof buf, reinterpret_cast<std::uintptr_t>(e.obj), 16);
     return std::string(kind) + " " + std::string(buf, r.ptr);
   };
-  auto alike = [](const Entry& a, const Entry& b) {
-    return a.foldable && b.foldable && a.kind == b.kind && a.obj->parent() == b.obj->parent() &&
-           (a.kind == "text" || a.kind == "button" || a.kind == "toggle") && stem(a.obj->name()) == stem(b.obj->name());
+  // Names alike but for their digits ("Double07"), or with one prefix ("Spot_A", "Spot_Heart").
+  auto prefix = [](const std::string& name) {
+    const auto u = name.find('_');
+    return u == std::string::npos || u == 0 ? std::string() : name.substr(0, u + 1);
+  };
+  auto alike = [&](const Entry& a, const Entry& b) {
+    return a.foldable && b.foldable && a.kind == b.kind && (a.kind == "spot" || a.obj->parent() == b.obj->parent()) &&
+           (a.kind == "text" || a.kind == "button" || a.kind == "toggle" || a.kind == "spot") &&
+           (a.kind == "spot" || stem(a.obj->name()) == stem(b.obj->name()) ||
+            (!prefix(a.obj->name()).empty() && prefix(a.obj->name()) == prefix(b.obj->name())));
   };
   for (std::size_t i = 0; i < entries.size();) {
     std::size_t j = i + 1;
@@ -240,16 +289,21 @@ void describe_scene(const Scene& s, bool active, std::vector<Entry>& out) {
   std::vector<Entry> lines = describe_entries_of(s);
   if (lines.empty()) return;
   out.push_back({nullptr, "== " + s.name() + (active ? " (active) ==" : " =="), "", "", "", false});
+  auto captions = [&](std::size_t i, std::size_t j) {  // lines[i] names what lines[j] shows
+    const auto& name = lines[i].obj->name();
+    return j < lines.size() && lines[j].status >= 0 && lines[i].kind == "text" && lines[i].status < 0 &&
+           lines[i].obj->parent() == lines[j].obj->parent() &&
+           (name.ends_with("Label") || name.ends_with("Caption") || name.ends_with("Title"));
+  };
   std::vector<Entry> status, rest;
   for (std::size_t i = 0; i < lines.size(); ++i) {
     if (lines[i].status >= 0) {
       status.push_back(lines[i]);
       continue;
     }
-    const bool caption = i + 1 < lines.size() && lines[i + 1].status >= 0 && lines[i].kind == "text" &&
-                         lines[i].status < 0 && lines[i].obj->parent() == lines[i + 1].obj->parent() &&
-                         lines[i].obj->name().ends_with("Label");
-    if (!caption) rest.push_back(lines[i]);
+    const bool after = i > 0 && captions(i, i - 1) &&
+                       !(i + 1 < lines.size() && lines[i + 1].kind == "text" && lines[i + 1].status < 0);
+    if (!captions(i, i + 1) && !after) rest.push_back(lines[i]);
   }
   std::stable_sort(status.begin(), status.end(), [](const Entry& a, const Entry& b) { return a.status < b.status; });
   for (auto& e : status) e.foldable = false;
@@ -433,6 +487,15 @@ constexpr std::size_t kHotChanges = 3;
 constexpr double kHotEvery = 5;   // seconds between prints of a hot line
 constexpr double kSettle = 1.5;   // unchanged this long: a hot line has stayed (a countdown ticks faster)
 constexpr double kTapWait = 0.5;  // a tap shows on the screen within this much time, or did nothing
+constexpr long kPanelLines = 4;   // this many lines that hide, or come back unchanged, are one line
+
+// The name a line shows ("MoneyTxt" of "text MoneyTxt: 10000").
+std::string name_in(const std::string& line) {
+  const auto from = line.find(' ');
+  if (from == std::string::npos) return line;
+  const auto to = line.find_first_of(": ", from + 1);
+  return line.substr(from + 1, to == std::string::npos ? std::string::npos : to - from - 1);
+}
 
 std::vector<std::string> headers(const auto& lines) {
   std::vector<std::string> out;
@@ -508,6 +571,7 @@ void ConsoleFrontEnd::look(std::vector<Line> lines) {
       keys_[*key].changes.push_back(now);
     }
   }
+  std::vector<std::pair<const std::string*, const std::string*>> due;
   for (const std::string* key : order) {
     const std::string* a = text_in(after, *key);
     auto it = shown_.find(*key);
@@ -517,8 +581,27 @@ void ConsoleFrontEnd::look(std::vector<Line> lines) {
       k.held = true;  // its state once it stays is printed by settle
       continue;
     }
-    print_change(*key, a);
+    due.emplace_back(key, a);
   }
+  // A panel that hides, or comes back as it was, is one line of names.
+  auto went = [&](const auto& d) { return !d.second && shown_.contains(*d.first); };
+  auto back = [&](const auto& d) {
+    auto g = gone_.find(*d.first);
+    return d.second && !shown_.contains(*d.first) && g != gone_.end() && g->second == *d.second;
+  };
+  const auto gone_n = std::count_if(due.begin(), due.end(), went);
+  const auto back_n = std::count_if(due.begin(), due.end(), back);
+  std::vector<bool> summed;
+  std::string gone_line, back_line;
+  for (const auto& d : due) {
+    summed.push_back((gone_n >= kPanelLines && went(d)) || (back_n >= kPanelLines && back(d)));
+    if (!summed.back()) continue;
+    std::string& line = d.second ? back_line : gone_line;
+    line += (line.empty() ? "" : ", ") + name_in(d.second ? *d.second : shown_[*d.first]);
+  }
+  if (!gone_line.empty()) out_ << "- " << gone_line << " (hidden)\n";
+  if (!back_line.empty()) out_ << "+ " << back_line << " (back as before)\n";
+  for (std::size_t i = 0; i < due.size(); ++i) print_change(*due[i].first, due[i].second, summed[i]);
   out_ << std::flush;
   // Where each line last stood, for a blink's off phase in `show`.
   const std::string* prev = nullptr;
@@ -530,17 +613,19 @@ void ConsoleFrontEnd::look(std::vector<Line> lines) {
   last_ = std::move(lines);
 }
 
-void ConsoleFrontEnd::print_change(const std::string& key, const std::string* now_text) {
+void ConsoleFrontEnd::print_change(const std::string& key, const std::string* now_text, bool quiet) {
   auto& k = keys_[key];
   auto it = shown_.find(key);
   if (!now_text) {
     if (it != shown_.end()) {
-      out_ << "- " << it->second << '\n';
+      if (!quiet) out_ << "- " << it->second << '\n';
+      gone_[key] = it->second;
       shown_.erase(it);
     }
   } else {
-    out_ << (it != shown_.end() && !k.flipped ? "~ " : "+ ") << *now_text << '\n';
+    if (!quiet) out_ << (it != shown_.end() && !k.flipped ? "~ " : "+ ") << *now_text << '\n';
     shown_[key] = *now_text;
+    gone_.erase(key);
   }
   k.printed_at = Time::realtimeSinceStartup;
   k.held = false;
@@ -623,6 +708,7 @@ void ConsoleFrontEnd::print_description(const std::vector<Line>& lines, bool wit
   while (!blinks.empty()) blinks_after(blinks.begin()->first);
   out_ << std::flush;
   shown_.clear();
+  gone_.clear();
   for (const auto& l : lines) shown_[l.key] = l.text;
   for (auto& [key, k] : keys_) {
     k.held = k.flipped = false;

@@ -111,7 +111,7 @@ class ConsoleFrontEnd {
   void late();
   void look(std::vector<Line> lines);
   void print_description(const std::vector<Line>& lines, bool with_blinks);
-  void print_change(const std::string& key, const std::string* now_text);
+  void print_change(const std::string& key, const std::string* now_text, bool quiet = false);
   void settle(double now);
   void check_taps(double now);
   bool hot(const std::string& key, double now);
@@ -129,6 +129,7 @@ class ConsoleFrontEnd {
   std::vector<Hold> holds_;
   std::vector<Line> last_;                      // the screen as last looked at
   std::map<std::string, std::string> shown_;    // each line as the user last saw it printed
+  std::map<std::string, std::string> gone_;    // lines that went, as they were
   std::map<std::string, KeyState> keys_;
   // The last shown text of each line and the line before it: a blinking line in its off
   // phase is still in `show`.

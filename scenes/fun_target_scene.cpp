@@ -227,6 +227,7 @@ void build_fun_target_scene(engine::Scene& scene) {
   auto* response = link->AddComponent<FunTarget_ServerResponse>();
   response->serverRequest = request;
   response->roundCount = round_text;
+  engine::console_status(scene, {"Balance", "TotalBet", "WinText", "Timer", "RoundCount"}, "Message");
 }
 
 }  // namespace scenes

@@ -90,6 +90,7 @@ TEST_F(ConsoleTest, DescribesWhatIsShownInTreeOrder) {
                                                "button LoginBtn \"LOGIN\"",
                                                "toggle Remember: off",
                                                "button SignUpBtn [disabled]",
+                                               "spot Cell",
                                            }));
 }
 
