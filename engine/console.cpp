@@ -545,6 +545,7 @@ bool ConsoleFrontEnd::hot(const std::string& key, double now) {
 
 void ConsoleFrontEnd::look(std::vector<Line> lines) {
   if (last_.empty() || headers(last_) != headers(lines)) {
+    seen_.clear();  // a blink of the scene that went is no part of this one
     print_description(lines, false);
     return;
   }
@@ -705,7 +706,6 @@ void ConsoleFrontEnd::print_description(const std::vector<Line>& lines, bool wit
     out_ << l.text << '\n';
     blinks_after(l.key);
   }
-  while (!blinks.empty()) blinks_after(blinks.begin()->first);
   out_ << std::flush;
   shown_.clear();
   gone_.clear();
