@@ -370,7 +370,9 @@ void build_reward_scene(engine::Scene& scene) {
   pointer->AddComponent<engine::ConsoleLine>()->describe = [fortune, wheel, pointer] {
     const engine::GameObject* won = nullptr;
     auto far = [&](const engine::GameObject* o) {
-      const auto d = o->world_position() - pointer->world_position();
+      auto* a = o->GetComponent<engine::TriggerCollider>();
+      auto* b = pointer->GetComponent<engine::TriggerCollider>();
+      const auto d = a && b ? a->world_center() - b->world_center() : engine::Vec2{1e9f, 0};
       return d.x * d.x + d.y * d.y;
     };
     for (const auto& c : wheel->children())
