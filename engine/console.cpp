@@ -36,11 +36,17 @@ struct Entry {
   bool message = false;
 };
 
+// A flag that names its own target stands for no line.
+const ConsoleFlag* flag_on_other(const GameObject* o) {
+  auto* f = o->GetComponent<ConsoleFlag>();
+  return f && f->enabled() && f->on ? f : nullptr;
+}
+
 // "[flag]" for each flag shown in the object's subtree.
 std::string flags_below(const GameObject* o) {
   std::string out;
   if (!o->activeSelf() || o->destroy_pending()) return out;
-  if (auto* f = o->GetComponent<ConsoleFlag>(); f && f->enabled() && !f->flag.empty()) out += " [" + f->flag + "]";
+  if (auto* f = o->GetComponent<ConsoleFlag>(); f && f->enabled() && !f->on && !f->flag.empty()) out += " [" + f->flag + "]";
   for (const auto& child : o->children()) out += flags_below(child.get());
   return out;
 }
@@ -71,9 +77,14 @@ std::string colour_name(Color c) {
   return best;
 }
 
-void describe(const GameObject* o, std::vector<Entry>& out, bool under_widget) {
+void describe(const GameObject* o, std::vector<Entry>& out, bool under_widget,
+              std::map<const GameObject*, std::string>& flags) {
   if (!o->activeSelf() || o->destroy_pending()) return;
   if (auto* g = o->GetComponent<CanvasGroup>(); g && g->enabled() && g->alpha() <= 0) return;
+  if (const ConsoleFlag* f = flag_on_other(o)) {
+    flags[f->on.get()] += " [" + f->flag + "]";
+    return;
+  }
   const auto* status = o->GetComponent<ConsoleStatus>();
   auto mark_status = [&](Entry& e) {
     if (status && status->enabled()) e.status = status->order, e.message = status->message;
@@ -139,7 +150,7 @@ void describe(const GameObject* o, std::vector<Entry>& out, bool under_widget) {
         mark_status(e);
         out.push_back(std::move(e));
       }
-  for (const auto& child : o->children()) describe(child.get(), out, under_widget || widget);
+  for (const auto& child : o->children()) describe(child.get(), out, under_widget || widget, flags);
 }
 
 std::string single_line(const Entry& e, const std::string& address) {
@@ -279,7 +290,10 @@ void add_lines(const std::vector<Entry>& entries, const std::map<const GameObjec
 
 std::vector<Entry> describe_entries_of(const Scene& s) {
   std::vector<Entry> lines;
-  for (const auto& root : s.roots()) describe(root.get(), lines, false);
+  std::map<const GameObject*, std::string> flags;
+  for (const auto& root : s.roots()) describe(root.get(), lines, false, flags);
+  for (auto& e : lines)
+    if (auto it = flags.find(e.obj); it != flags.end()) e.marks += it->second;
   return lines;
 }
 

@@ -42,12 +42,14 @@ class ConsoleStatus : public Component {
 // message last. Call it once the scene is built; a name not found is skipped.
 void console_status(Scene& s, std::initializer_list<std::string_view> names, std::string_view message = {});
 
-// While its object is shown, the line of the widget or text above it ends in "[flag]"
-// (a chip's highlight reads "selected").
+// While its object is shown, the line of the widget or text above it, or of `on` when
+// set, ends in "[flag]" (a chip's highlight reads "selected"); the object has no line
+// of its own.
 class ConsoleFlag : public Component {
  public:
-  explicit ConsoleFlag(std::string f = "selected") : flag(std::move(f)) {}
+  explicit ConsoleFlag(std::string f = "selected", GameObject* target = nullptr) : flag(std::move(f)), on(target) {}
   std::string flag;
+  Weak<GameObject> on;
 };
 
 // The text's colour is part of what it says (a result's red or black): printed after it.

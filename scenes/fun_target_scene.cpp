@@ -217,6 +217,7 @@ void build_fun_target_scene(engine::Scene& scene) {
     picture->set_sprite("ft_" + name);
     screen->coinimages.push_back(picture);
     engine::Text* marker = text(chips_obj, name + "Marker", "selected", {x, -60, 120, 30}, 22);
+    marker->gameObject()->AddComponent<engine::ConsoleFlag>("selected", chip->gameObject());
     marker->gameObject()->SetActive(false);
     chips->selectedChips.push_back(marker->gameObject());
   }

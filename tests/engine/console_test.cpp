@@ -349,6 +349,11 @@ TEST_F(ConsoleTest, StatusComesFirstAndRowsOfLikeControlsAreOneLine) {
     auto* chip = table->create_child("Chip" + std::to_string(v));
     chip->AddComponent<engine::Button>();
     chip->create_child("Highlight")->AddComponent<engine::ConsoleFlag>()->gameObject()->SetActive(v == 50);
+    if (v == 100) {  // a marker beside the chip, not on it
+      auto* marker = table->create_child("Marker");
+      marker->AddComponent<engine::Text>("next");
+      marker->AddComponent<engine::ConsoleFlag>("next", chip);
+    }
   }
   for (int i = 1; i <= 3; ++i) {
     auto* t = table->create_child("Last" + std::to_string(i))->AddComponent<engine::Text>(std::to_string(i * 11));
@@ -364,7 +369,7 @@ TEST_F(ConsoleTest, StatusComesFirstAndRowsOfLikeControlsAreOneLine) {
   EXPECT_EQ(std::count(lines.begin(), lines.end(), "text BalanceLabel: Balance"), 0);
   const std::vector<std::string> tail(lines.end() - 3, lines.end());
   EXPECT_EQ(tail, (std::vector<std::string>{"buttons Single0..Single2, Single3 \"3: 150\", Single4..Single9",
-                                            "buttons Chip10, Chip50 [selected], Chip100",
+                                            "buttons Chip10, Chip50 [selected], Chip100 [next]",
                                             "texts Last1..Last3: 11 (red) | 22 (black) | 33 (red)"}));
   console.show();
   const std::string shown = take_output();
