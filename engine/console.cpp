@@ -224,10 +224,19 @@ std::string name_list(const std::vector<std::pair<std::string, std::string>>& it
 // A run of like siblings as one line.
 std::string folded_line(const std::vector<const Entry*>& run, const std::map<const GameObject*, std::string>& names) {
   const std::string& kind = run.front()->kind;
-  // A caption all of them carry (a row's ">") is said once.
+  // A caption all of them carry (a row's ">") is said once, and so are captions that put
+  // one prefix before each name's own number ("300".."399" on Triple00..Triple99).
   const bool common = std::all_of(run.begin(), run.end(), [&](const Entry* e) {
     return e->label == run.front()->label && !says_nothing_more(e->label, e->obj->name());
   });
+  auto own_number = [](const Entry* e) { return e->obj->name().substr(numbered(e->obj->name()).first.size()); };
+  const std::string& first_label = run.front()->label;
+  const std::string lead = first_label.size() > own_number(run.front()).size() && first_label.ends_with(own_number(run.front()))
+                               ? first_label.substr(0, first_label.size() - own_number(run.front()).size())
+                               : std::string();
+  auto led = [&](const Entry* e) { return numbered(e->obj->name()).second >= 0 && e->label == lead + own_number(e); };
+  const bool prefixed = kind == "button" && !common && !lead.empty() &&
+                        3 * std::count_if(run.begin(), run.end(), led) >= 2 * static_cast<long>(run.size());
   std::vector<std::pair<std::string, std::string>> items;
   std::string values;
   for (const Entry* e : run) {
@@ -239,7 +248,7 @@ std::string folded_line(const std::vector<const Entry*>& run, const std::map<con
     } else if (kind == "spot") {
       if (!e->value.empty()) extra += ": " + e->value;
     } else {
-      if (!common && !says_nothing_more(e->label, e->obj->name())) extra += " \"" + e->label + "\"";
+      if (!common && !(prefixed && led(e)) && !says_nothing_more(e->label, e->obj->name())) extra += " \"" + e->label + "\"";
       if (kind == "toggle" && e->value == "on") extra += " [on]";
     }
     items.emplace_back(name, extra + e->marks);
@@ -252,6 +261,8 @@ std::string folded_line(const std::vector<const Entry*>& run, const std::map<con
     });
     return "texts " + name_list(items) + (names_only ? "" : ": " + values);
   }
+  if (prefixed)
+    return kind + "s " + name_list(items) + " \"" + lead + own_number(run.front()) + "\"..\"" + lead + own_number(run.back()) + "\"";
   return kind + "s " + name_list(items) + (common ? " \"" + run.front()->label + "\"" : "");
 }
 
@@ -500,7 +511,7 @@ constexpr double kHotWindow = 6;  // seconds: three changes within it make a lin
 constexpr std::size_t kHotChanges = 3;
 constexpr double kHotEvery = 5;   // seconds between prints of a hot line
 constexpr double kSettle = 1.5;   // unchanged this long: a hot line has stayed (a countdown ticks faster)
-constexpr double kTapWait = 0.5;  // a tap shows on the screen within this much time, or did nothing
+constexpr double kTapWait = 1;    // a tap shows on the screen within this much time (a quick reply too), or did nothing
 constexpr long kPanelLines = 4;   // this many lines that hide, or come back unchanged, are one line
 
 // The name a line shows ("MoneyTxt" of "text MoneyTxt: 10000").

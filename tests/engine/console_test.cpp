@@ -355,6 +355,11 @@ TEST_F(ConsoleTest, StatusComesFirstAndRowsOfLikeControlsAreOneLine) {
       marker->AddComponent<engine::ConsoleFlag>("next", chip);
     }
   }
+  for (int i = 0; i < 4; ++i) {  // captions of one section: "300".."303", one with a stake
+    auto* b = table->create_child("Triple0" + std::to_string(i));
+    b->AddComponent<engine::Button>();
+    b->create_child("Text")->AddComponent<engine::Text>(i == 2 ? "302: 50" : "30" + std::to_string(i));
+  }
   for (int i = 1; i <= 3; ++i) {
     auto* t = table->create_child("Last" + std::to_string(i))->AddComponent<engine::Text>(std::to_string(i * 11));
     t->set_color(i == 2 ? engine::Color::black() : engine::Color::red());
@@ -367,9 +372,10 @@ TEST_F(ConsoleTest, StatusComesFirstAndRowsOfLikeControlsAreOneLine) {
                                             "text Message: Bets closed"}))
       << "status first, in order, its caption gone";
   EXPECT_EQ(std::count(lines.begin(), lines.end(), "text BalanceLabel: Balance"), 0);
-  const std::vector<std::string> tail(lines.end() - 3, lines.end());
+  const std::vector<std::string> tail(lines.end() - 4, lines.end());
   EXPECT_EQ(tail, (std::vector<std::string>{"buttons Single0..Single2, Single3 \"3: 150\", Single4..Single9",
                                             "buttons Chip10, Chip50 [selected], Chip100 [next]",
+                                            "buttons Triple00, Triple01, Triple02 \"302: 50\", Triple03 \"300\"..\"303\"",
                                             "texts Last1..Last3: 11 (red) | 22 (black) | 33 (red)"}));
   console.show();
   const std::string shown = take_output();
@@ -400,7 +406,7 @@ TEST_F(ConsoleTest, ATapThatChangesNothingSaysSoInOneLine) {
     run(120);
     take_output();
     console.submit(std::string("tap ") + c.tap);
-    run(60);
+    run(90);
     const std::string out = take_output();
     EXPECT_EQ(lines_with(out, "changed nothing"), c.refused ? 1 : 0) << c.tap << "\n" << out;
     if (c.refused) EXPECT_NE(out.find(std::string("'") + c.tap + "' changed nothing: Bets closed\n"), std::string::npos) << out;
