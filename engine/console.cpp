@@ -234,7 +234,10 @@ std::string folded_line(const std::vector<const Entry*>& run, const std::map<con
   const std::string lead = first_label.size() > own_number(run.front()).size() && first_label.ends_with(own_number(run.front()))
                                ? first_label.substr(0, first_label.size() - own_number(run.front()).size())
                                : std::string();
-  auto led = [&](const Entry* e) { return numbered(e->obj->name()).second >= 0 && e->label == lead + own_number(e); };
+  auto led = [&](const Entry* e) {
+    return numbered(e->obj->name()).second >= 0 && e->label == lead + own_number(e) &&
+           !says_nothing_more(e->label, e->obj->name());
+  };
   const bool prefixed = kind == "button" && !common && !lead.empty() &&
                         3 * std::count_if(run.begin(), run.end(), led) >= 2 * static_cast<long>(run.size());
   std::vector<std::pair<std::string, std::string>> items;

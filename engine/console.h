@@ -56,13 +56,14 @@ class ConsoleFlag : public Component {
 class ConsoleColour : public Component {};
 
 // The screen as the console prints it, for every loaded scene under a header: the
-// scene's status first, then its widgets in tree order: texts, input fields (masked ones
-// as stars, an empty one with its hint in parentheses), buttons, toggles and sliders. A
-// row of three or more like siblings (names alike but for their digits) is one line
-// listing their names ("buttons Single0..Single9"), with a label, a stake or a mark
-// only where it says more than the name; like texts list their values ("texts A1..A3:
-// 8 | 1 | 6"). Commands name objects by name, or by a path "Parent/Child" below a named
-// object.
+// scene's status first (a caption just beside it dropped), then its widgets in tree
+// order: texts, input fields (masked ones as stars, an empty one with its hint in
+// parentheses), buttons, toggles, sliders and table spots (a tap area with no text of its
+// own, read as the stake shown on it). A row of three or more like siblings (names alike
+// but for their digits, or with one "Prefix_") is one line listing their names ("buttons
+// Single0..Single9"), with a label, a stake or a mark only where it says more than the
+// name; like texts list their values ("texts A1..A3: 8 | 1 | 6"). Commands name objects
+// by name, or by a path "Parent/Child" below a named object.
 std::vector<std::string> describe_scene_tree();
 
 class ConsoleFrontEnd {
@@ -131,7 +132,7 @@ class ConsoleFrontEnd {
   std::vector<Hold> holds_;
   std::vector<Line> last_;                      // the screen as last looked at
   std::map<std::string, std::string> shown_;    // each line as the user last saw it printed
-  std::map<std::string, std::string> gone_;    // lines that went, as they were
+  std::map<std::string, std::string> gone_;     // lines that went, as they were
   std::map<std::string, KeyState> keys_;
   // The last shown text of each line and the line before it: a blinking line in its off
   // phase is still in `show`.

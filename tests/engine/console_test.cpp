@@ -345,6 +345,11 @@ TEST_F(ConsoleTest, StatusComesFirstAndRowsOfLikeControlsAreOneLine) {
     b->AddComponent<engine::Button>();
     b->create_child("Text")->AddComponent<engine::Text>(i == 3 ? "3: 150" : std::to_string(i));
   }
+  for (int i = 1; i <= 3; ++i) {  // captions that repeat the name
+    auto* b = table->create_child("Column_" + std::to_string(i));
+    b->AddComponent<engine::Button>();
+    b->create_child("Text")->AddComponent<engine::Text>("Column_" + std::to_string(i));
+  }
   for (int v : {10, 50, 100}) {
     auto* chip = table->create_child("Chip" + std::to_string(v));
     chip->AddComponent<engine::Button>();
@@ -372,8 +377,9 @@ TEST_F(ConsoleTest, StatusComesFirstAndRowsOfLikeControlsAreOneLine) {
                                             "text Message: Bets closed"}))
       << "status first, in order, its caption gone";
   EXPECT_EQ(std::count(lines.begin(), lines.end(), "text BalanceLabel: Balance"), 0);
-  const std::vector<std::string> tail(lines.end() - 4, lines.end());
+  const std::vector<std::string> tail(lines.end() - 5, lines.end());
   EXPECT_EQ(tail, (std::vector<std::string>{"buttons Single0..Single2, Single3 \"3: 150\", Single4..Single9",
+                                            "buttons Column_1..Column_3",
                                             "buttons Chip10, Chip50 [selected], Chip100 [next]",
                                             "buttons Triple00, Triple01, Triple02 \"302: 50\", Triple03 \"300\"..\"303\"",
                                             "texts Last1..Last3: 11 (red) | 22 (black) | 33 (red)"}));
