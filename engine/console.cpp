@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdlib>
 #include <map>
 #include <set>
 #include <string_view>
@@ -23,64 +24,319 @@ std::string one_line(std::string_view s) {
   return out;
 }
 
-// One described line: the object it shows, its kind and what follows its name.
+// One described widget or text: the object it shows, its kind and what it says.
 struct Entry {
-  const GameObject* obj;
-  std::string kind;
-  std::string rest;
+  const GameObject* obj;  // null for a scene's header
+  std::string kind;       // "text", "button", "toggle", "input", "slider"; the header's own text
+  std::string label;      // a button's or toggle's caption
+  std::string value;      // a text's, toggle's, field's or slider's state
+  std::string marks;      // " [disabled]", " [selected]"
+  bool foldable = true;   // a line an object writes for itself stays its own
+  int status = -1;        // its place in the status, or -1
+  bool message = false;
 };
 
-void describe(const GameObject* o, std::vector<Entry>& out, bool under_widget) {
+// A flag that names its own target stands for no line.
+const ConsoleFlag* flag_on_other(const GameObject* o) {
+  auto* f = o->GetComponent<ConsoleFlag>();
+  return f && f->enabled() && f->on ? f : nullptr;
+}
+
+// "[flag]" for each flag shown in the object's subtree.
+std::string flags_below(const GameObject* o) {
+  std::string out;
+  if (!o->activeSelf() || o->destroy_pending()) return out;
+  if (auto* f = o->GetComponent<ConsoleFlag>(); f && f->enabled() && !f->on && !f->flag.empty()) out += " [" + f->flag + "]";
+  for (const auto& child : o->children()) out += flags_below(child.get());
+  return out;
+}
+
+// The first shown text in the object's subtree.
+std::string text_below(const GameObject* o) {
+  for (const auto& child : o->children()) {
+    if (!child->activeSelf() || child->destroy_pending()) continue;
+    if (auto* t = child->GetComponent<Text>(); t && t->enabled() && !t->text().empty()) return one_line(t->text());
+    if (std::string below = text_below(child.get()); !below.empty()) return below;
+  }
+  return {};
+}
+
+std::string colour_name(Color c) {
+  const struct {
+    const char* name;
+    Color c;
+  } names[] = {{"red", Color::red()},           {"black", Color::black()}, {"green", Color::green()},
+               {"white", Color::white()},       {"yellow", Color::yellow()}, {"gray", Color::gray()},
+               {"blue", {0, 0, 1, 1}},          {"orange", {1, 0.5f, 0, 1}}};
+  const char* best = names[0].name;
+  float best_d = 1e9f;
+  for (const auto& n : names) {
+    const float d = (c.r - n.c.r) * (c.r - n.c.r) + (c.g - n.c.g) * (c.g - n.c.g) + (c.b - n.c.b) * (c.b - n.c.b);
+    if (d < best_d) best_d = d, best = n.name;
+  }
+  return best;
+}
+
+void describe(const GameObject* o, std::vector<Entry>& out, bool under_widget,
+              std::map<const GameObject*, std::string>& flags) {
   if (!o->activeSelf() || o->destroy_pending()) return;
   if (auto* g = o->GetComponent<CanvasGroup>(); g && g->enabled() && g->alpha() <= 0) return;
+  if (const ConsoleFlag* f = flag_on_other(o)) {
+    flags[f->on.get()] += " [" + f->flag + "]";
+    return;
+  }
+  const auto* status = o->GetComponent<ConsoleStatus>();
+  auto mark_status = [&](Entry& e) {
+    if (status && status->enabled()) e.status = status->order, e.message = status->message;
+  };
   if (auto* l = o->GetComponent<ConsoleLine>(); l && l->enabled() && l->describe) {
-    if (!under_widget) out.push_back({o, "text", ": " + one_line(l->describe())});
+    if (std::string line = one_line(l->describe()); !under_widget && !line.empty()) {
+      Entry e{o, "text", "", std::move(line), "", false};
+      mark_status(e);
+      out.push_back(std::move(e));
+    }
     return;
   }
   bool widget = false;
+  auto label_of = [](Text* t) { return t && t->enabled() ? one_line(t->text()) : std::string(); };
   for (const auto& comp : o->components()) {
     Component* c = comp.get();
     if (!c->enabled()) continue;
+    Entry e{o, "", "", "", "", true};
     if (auto* b = dynamic_cast<Button*>(c)) {
-      std::string rest;
-      if (Text* t = b->label(); t && t->enabled() && !t->text().empty()) rest += " \"" + one_line(t->text()) + "\"";
-      if (!b->usable()) rest += " [disabled]";
-      out.push_back({o, "button", rest});
-      widget = true;
+      e.kind = "button";
+      e.label = label_of(b->label());
+      if (!b->usable()) e.marks = " [disabled]";
     } else if (auto* tg = dynamic_cast<Toggle*>(c)) {
-      std::string rest = std::string(": ") + (tg->is_on() ? "on" : "off");
-      if (Text* t = tg->label(); t && t->enabled() && !t->text().empty()) rest += " \"" + one_line(t->text()) + "\"";
-      if (!tg->usable()) rest += " [disabled]";
-      out.push_back({o, "toggle", rest});
-      widget = true;
+      e.kind = "toggle";
+      e.label = label_of(tg->label());
+      e.value = tg->is_on() ? "on" : "off";
+      if (!tg->usable()) e.marks = " [disabled]";
     } else if (auto* f = dynamic_cast<InputField*>(c)) {
-      std::string rest = ": " + one_line(f->shown_text());
+      e.kind = "input";
+      e.value = one_line(f->shown_text());
       if (Text* ph = f->placeholder(); f->text().empty() && ph && ph->isActiveAndEnabled() && !ph->text().empty())
-        rest += "(" + one_line(ph->text()) + ")";
-      if (!f->usable()) rest += " [disabled]";
-      out.push_back({o, "input", rest});
-      widget = true;
+        e.value += "(" + one_line(ph->text()) + ")";
+      if (!f->usable()) e.marks = " [disabled]";
     } else if (auto* sl = dynamic_cast<Slider*>(c)) {
       char buf[32];
       auto r = std::to_chars(buf, buf + sizeof buf, sl->value());
-      out.push_back({o, "slider", ": " + std::string(buf, r.ptr)});
+      e.kind = "slider";
+      e.value = std::string(buf, r.ptr);
+    } else {
+      continue;
+    }
+    for (const auto& child : o->children()) e.marks += flags_below(child.get());
+    mark_status(e);
+    out.push_back(std::move(e));
+    widget = true;
+  }
+  // A table spot (a tap area of its own, no text on it) reads as the first text below it: its stake.
+  if (!under_widget && !widget && !o->GetComponent<Text>())
+    if (auto* c = o->GetComponent<Collider2D>(); c && c->enabled()) {
+      Entry e{o, "spot", "", "", "", true};
+      e.value = text_below(o);
+      e.marks = flags_below(o);
+      mark_status(e);
+      out.push_back(std::move(e));
       widget = true;
     }
-  }
   if (!under_widget && !widget)
     for (const auto& comp : o->components())
-      if (auto* t = dynamic_cast<Text*>(comp.get()); t && t->enabled() && !t->text().empty())
-        out.push_back({o, "text", ": " + one_line(t->text())});
-  for (const auto& child : o->children()) describe(child.get(), out, under_widget || widget);
+      if (auto* t = dynamic_cast<Text*>(comp.get()); t && t->enabled() && !t->text().empty()) {
+        Entry e{o, "text", "", one_line(t->text()), "", true};
+        if (auto* c = o->GetComponent<ConsoleColour>(); c && c->enabled()) e.value += " (" + colour_name(t->color()) + ")";
+        e.marks = flags_below(o);
+        mark_status(e);
+        out.push_back(std::move(e));
+      }
+  for (const auto& child : o->children()) describe(child.get(), out, under_widget || widget, flags);
 }
 
-// A scene's header (obj null) and its lines.
-void describe_scene(const Scene& s, bool active, std::vector<Entry>& out) {
+std::string single_line(const Entry& e, const std::string& address) {
+  if (!e.obj) return e.kind;
+  std::string out = e.kind + " " + address;
+  if (e.kind == "button") {
+    if (!e.label.empty()) out += " \"" + e.label + "\"";
+  } else if (e.kind == "spot") {
+    if (!e.value.empty()) out += ": " + e.value;
+  } else {
+    out += ": " + e.value;
+    if (e.kind == "toggle" && !e.label.empty()) out += " \"" + e.label + "\"";
+  }
+  return out + e.marks;
+}
+
+// The name without its digits: "Double07" and "Double93" are alike, "Chip10" and "Chip5000".
+std::string stem(std::string_view name) {
+  std::string out;
+  for (char c : name)
+    if (c < '0' || c > '9') out += c;
+  return out;
+}
+
+// Whether a caption only repeats the name or the name's own number ("07" on Double07).
+bool says_nothing_more(const std::string& label, const std::string& name) {
+  if (label.empty() || label == name) return true;
+  std::string digits;
+  for (char c : name)
+    if (c >= '0' && c <= '9') digits += c;
+  if (digits.empty() || label.find_first_not_of("0123456789") != std::string::npos) return false;
+  auto strip = [](const std::string& d) {
+    const auto nz = d.find_first_not_of('0');
+    return nz == std::string::npos ? std::string("0") : d.substr(nz);
+  };
+  return strip(label) == strip(digits);
+}
+
+// "Double" and 7 of "Double07"; no number when digits stand inside the name ("3_6").
+std::pair<std::string, long> numbered(const std::string& name) {
+  const auto last = name.find_last_not_of("0123456789");
+  const std::string head = last == std::string::npos ? std::string() : name.substr(0, last + 1);
+  if (head.size() == name.size() || head.find_first_of("0123456789") != std::string::npos) return {name, -1};
+  return {head, std::strtol(name.c_str() + head.size(), nullptr, 10)};
+}
+
+// Names joined by ", ", a run of three or more plain ones numbered upwards as "First..Last".
+std::string name_list(const std::vector<std::pair<std::string, std::string>>& items) {
+  auto follows = [](const std::string& a, const std::string& b) {
+    const auto [ha, na] = numbered(a);
+    const auto [hb, nb] = numbered(b);
+    return na >= 0 && nb > na && ha == hb;
+  };
+  std::string out;
+  for (std::size_t i = 0; i < items.size();) {
+    std::size_t j = i;
+    if (items[i].second.empty())
+      while (j + 1 < items.size() && items[j + 1].second.empty() && follows(items[j].first, items[j + 1].first)) ++j;
+    if (!out.empty()) out += ", ";
+    if (j - i >= 2) {
+      out += items[i].first + ".." + items[j].first;
+      i = j + 1;
+    } else {
+      out += items[i].first + items[i].second;
+      ++i;
+    }
+  }
+  return out;
+}
+
+// A run of like siblings as one line.
+std::string folded_line(const std::vector<const Entry*>& run, const std::map<const GameObject*, std::string>& names) {
+  const std::string& kind = run.front()->kind;
+  // A caption all of them carry (a row's ">") is said once, and so are captions that put
+  // one prefix before each name's own number ("300".."399" on Triple00..Triple99).
+  const bool common = std::all_of(run.begin(), run.end(), [&](const Entry* e) {
+    return e->label == run.front()->label && !says_nothing_more(e->label, e->obj->name());
+  });
+  auto own_number = [](const Entry* e) { return e->obj->name().substr(numbered(e->obj->name()).first.size()); };
+  const std::string& first_label = run.front()->label;
+  const std::string lead = first_label.size() > own_number(run.front()).size() && first_label.ends_with(own_number(run.front()))
+                               ? first_label.substr(0, first_label.size() - own_number(run.front()).size())
+                               : std::string();
+  auto led = [&](const Entry* e) {
+    return numbered(e->obj->name()).second >= 0 && e->label == lead + own_number(e) &&
+           !says_nothing_more(e->label, e->obj->name());
+  };
+  const bool prefixed = kind == "button" && !common && !lead.empty() &&
+                        3 * std::count_if(run.begin(), run.end(), led) >= 2 * static_cast<long>(run.size());
+  std::vector<std::pair<std::string, std::string>> items;
+  std::string values;
+  for (const Entry* e : run) {
+    const std::string& name = names.at(e->obj);
+    std::string extra;
+    if (kind == "text") {
+      if (!values.empty()) values += " | ";
+      values += e->value;
+    } else if (kind == "spot") {
+      if (!e->value.empty()) extra += ": " + e->value;
+    } else {
+      if (!common && !(prefixed && led(e)) && !says_nothing_more(e->label, e->obj->name())) extra += " \"" + e->label + "\"";
+      if (kind == "toggle" && e->value == "on") extra += " [on]";
+    }
+    items.emplace_back(name, extra + e->marks);
+  }
+  if (kind == "text") {
+    for (auto& item : items) item.second.clear();
+    // Spots that only show their own name ("Spot_A": "A") are listed by name.
+    const bool names_only = std::all_of(run.begin(), run.end(), [](const Entry* e) {
+      return says_nothing_more(e->value, e->obj->name()) || e->obj->name().ends_with("_" + e->value);
+    });
+    return "texts " + name_list(items) + (names_only ? "" : ": " + values);
+  }
+  if (prefixed)
+    return kind + "s " + name_list(items) + " \"" + lead + own_number(run.front()) + "\"..\"" + lead + own_number(run.back()) + "\"";
+  return kind + "s " + name_list(items) + (common ? " \"" + run.front()->label + "\"" : "");
+}
+
+// Folds runs of like siblings; each line keyed by its first object.
+void add_lines(const std::vector<Entry>& entries, const std::map<const GameObject*, std::string>& names,
+               std::vector<std::pair<std::string, std::string>>& out) {
+  auto key_of = [](const Entry& e, const char* kind) {
+    char buf[32];
+    auto r = std::to_chars(buf, buf + sizeof buf, reinterpret_cast<std::uintptr_t>(e.obj), 16);
+    return std::string(kind) + " " + std::string(buf, r.ptr);
+  };
+  // Names alike but for their digits ("Double07"), or with one prefix ("Spot_A", "Spot_Heart").
+  auto prefix = [](const std::string& name) {
+    const auto u = name.find('_');
+    return u == std::string::npos || u == 0 ? std::string() : name.substr(0, u + 1);
+  };
+  auto alike = [&](const Entry& a, const Entry& b) {
+    return a.foldable && b.foldable && a.kind == b.kind && (a.kind == "spot" || a.obj->parent() == b.obj->parent()) &&
+           (a.kind == "text" || a.kind == "button" || a.kind == "toggle" || a.kind == "spot") &&
+           (a.kind == "spot" || stem(a.obj->name()) == stem(b.obj->name()) ||
+            (!prefix(a.obj->name()).empty() && prefix(a.obj->name()) == prefix(b.obj->name())));
+  };
+  for (std::size_t i = 0; i < entries.size();) {
+    std::size_t j = i + 1;
+    while (j < entries.size() && alike(entries[i], entries[j])) ++j;
+    if (j - i >= 3) {
+      std::vector<const Entry*> run;
+      for (std::size_t k = i; k < j; ++k) run.push_back(&entries[k]);
+      out.emplace_back(key_of(entries[i], "fold"), folded_line(run, names));
+    } else {
+      for (std::size_t k = i; k < j; ++k) out.emplace_back(key_of(entries[k], entries[k].kind.c_str()), single_line(entries[k], names.at(entries[k].obj)));
+    }
+    i = j;
+  }
+}
+
+std::vector<Entry> describe_entries_of(const Scene& s) {
   std::vector<Entry> lines;
-  for (const auto& root : s.roots()) describe(root.get(), lines, false);
+  std::map<const GameObject*, std::string> flags;
+  for (const auto& root : s.roots()) describe(root.get(), lines, false, flags);
+  for (auto& e : lines)
+    if (auto it = flags.find(e.obj); it != flags.end()) e.marks += it->second;
+  return lines;
+}
+
+// A scene's header (obj null) and its lines, its status first; a status text's caption
+// ("BalanceLabel" just before "Balance") goes with it.
+void describe_scene(const Scene& s, bool active, std::vector<Entry>& out) {
+  std::vector<Entry> lines = describe_entries_of(s);
   if (lines.empty()) return;
-  out.push_back({nullptr, "== " + s.name() + (active ? " (active) ==" : " =="), ""});
-  out.insert(out.end(), lines.begin(), lines.end());
+  out.push_back({nullptr, "== " + s.name() + (active ? " (active) ==" : " =="), "", "", "", false});
+  auto captions = [&](std::size_t i, std::size_t j) {  // lines[i] names what lines[j] shows
+    const auto& name = lines[i].obj->name();
+    return j < lines.size() && lines[j].status >= 0 && lines[i].kind == "text" && lines[i].status < 0 &&
+           lines[i].obj->parent() == lines[j].obj->parent() &&
+           (name.ends_with("Label") || name.ends_with("Caption") || name.ends_with("Title"));
+  };
+  std::vector<Entry> status, rest;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (lines[i].status >= 0) {
+      status.push_back(lines[i]);
+      continue;
+    }
+    const bool after = i > 0 && captions(i, i - 1) &&
+                       !(i + 1 < lines.size() && lines[i + 1].kind == "text" && lines[i + 1].status < 0);
+    if (!captions(i, i + 1) && !after) rest.push_back(lines[i]);
+  }
+  std::stable_sort(status.begin(), status.end(), [](const Entry& a, const Entry& b) { return a.status < b.status; });
+  for (auto& e : status) e.foldable = false;
+  out.insert(out.end(), status.begin(), status.end());
+  out.insert(out.end(), rest.begin(), rest.end());
 }
 
 std::vector<Entry> describe_entries() {
@@ -104,6 +360,29 @@ std::map<const GameObject*, std::string> addresses(const std::vector<Entry>& ent
   for (const auto& [name, objs] : by_name)
     for (std::size_t i = 0; i < objs.size(); ++i)
       out[objs[i]] = objs.size() == 1 ? name : name + "#" + std::to_string(i + 1);
+  return out;
+}
+
+// The keyed lines of the whole screen.
+std::vector<std::pair<std::string, std::string>> keyed_lines() {
+  const auto entries = describe_entries();
+  const auto names = addresses(entries);
+  std::vector<std::pair<std::string, std::string>> out;
+  out.reserve(entries.size());
+  std::vector<Entry> scene;
+  auto flush = [&] {
+    add_lines(scene, names, out);
+    scene.clear();
+  };
+  for (const auto& e : entries) {
+    if (e.obj) {
+      scene.push_back(e);
+      continue;
+    }
+    flush();
+    out.emplace_back(e.kind, e.kind);
+  }
+  flush();
   return out;
 }
 
@@ -141,12 +420,23 @@ bool has_pointer_handler_up(const GameObject* o) {
 
 }  // namespace
 
+void console_status(Scene& s, std::initializer_list<std::string_view> names, std::string_view message) {
+  int order = 0;
+  auto mark = [&](std::string_view name, bool is_message) {
+    GameObject* o = s.find(name, true);
+    if (!o) return;
+    auto* st = o->GetComponent<ConsoleStatus>();
+    if (!st) st = o->AddComponent<ConsoleStatus>();
+    st->order = order++;
+    st->message = is_message;
+  };
+  for (auto name : names) mark(name, false);
+  if (!message.empty()) mark(message, true);
+}
+
 std::vector<std::string> describe_scene_tree() {
-  const auto entries = describe_entries();
-  const auto names = addresses(entries);
   std::vector<std::string> out;
-  out.reserve(entries.size());
-  for (const auto& e : entries) out.push_back(e.obj ? e.kind + " " + names.at(e.obj) + e.rest : e.kind);
+  for (auto& [key, text] : keyed_lines()) out.push_back(std::move(text));
   return out;
 }
 
@@ -175,7 +465,10 @@ void ConsoleFrontEnd::hook_toasts() {
   fake_toasts_seen_ = 0;
   if (auto* desktop = dynamic_cast<DesktopPlatform*>(p)) {
     DesktopPlatform::Listener l;
-    l.toast = [this](const std::string& text, ToastDuration) { print("[toast] " + text); };
+    l.toast = [this](const std::string& text, ToastDuration) {
+      print("[toast] " + text);
+      ++toasts_printed_;
+    };
     l.share = [this](const ShareRequest& r) {
       print("[share] " + r.chooser_title + " -> " + (r.package.empty() ? std::string("any app") : r.package) + " (" +
             r.type + "), subject: " + r.subject + "\n" + r.text);
@@ -215,113 +508,246 @@ void ConsoleFrontEnd::poll() {
   Input::flush();
 }
 
-void ConsoleFrontEnd::late() {
-  hook_toasts();
-  if (FakePlatform* fake = hooked_fake_) {
-    for (; fake_toasts_seen_ < fake->toasts.size(); ++fake_toasts_seen_)
-      print("[toast] " + fake->toasts[fake_toasts_seen_].text);
-  }
-  if (Time::frameCount - last_look_ < check_every_) return;
-  last_look_ = Time::frameCount;
-  if (unsettled_ && Time::frameCount - last_change_ >= kSettleFrames) settle();
-  // Widget edits bump the revision; panels shown and scenes loaded do not, so those are
-  // caught by a full look every few looks.
-  const bool edited = ui_revision() != last_revision_;
-  if (!edited && ++looks_since_rebuild_ < 5) return;
-  looks_since_rebuild_ = 0;
-  last_revision_ = ui_revision();
-  auto lines = describe_scene_tree();
-  if (lines != last_) print_changes(lines);
-}
-
 namespace {
 
-// The lines of `from` missing in `to` and those of `to` missing in `from`, in order.
-void diff(const std::vector<std::string>& from, const std::vector<std::string>& to, std::vector<std::string>& gone,
-          std::vector<std::string>& came) {
-  std::multiset<std::string> before(from.begin(), from.end());
-  std::multiset<std::string> after(to.begin(), to.end());
-  for (const auto& l : from)
-    if (auto it = after.find(l); it != after.end()) after.erase(it);
-    else gone.push_back(l);
-  for (const auto& l : to)
-    if (auto it = before.find(l); it != before.end()) before.erase(it);
-    else came.push_back(l);
+constexpr double kHotWindow = 6;  // seconds: three changes within it make a line hot
+constexpr std::size_t kHotChanges = 3;
+constexpr double kHotEvery = 5;   // seconds between prints of a hot line
+constexpr double kSettle = 1.5;   // unchanged this long: a hot line has stayed (a countdown ticks faster)
+constexpr double kTapWait = 1;    // a tap shows on the screen within this much time (a quick reply too), or did nothing
+constexpr long kPanelLines = 4;   // this many lines that hide, or come back unchanged, are one line
+
+// The name a line shows ("MoneyTxt" of "text MoneyTxt: 10000").
+std::string name_in(const std::string& line) {
+  const auto from = line.find(' ');
+  if (from == std::string::npos) return line;
+  const auto to = line.find_first_of(": ", from + 1);
+  return line.substr(from + 1, to == std::string::npos ? std::string::npos : to - from - 1);
 }
 
-bool has_scene_header(const std::vector<std::string>& lines) {
-  return std::any_of(lines.begin(), lines.end(), [](const std::string& l) { return l.starts_with("== "); });
+std::vector<std::string> headers(const auto& lines) {
+  std::vector<std::string> out;
+  for (const auto& l : lines)
+    if (l.key.starts_with("== ")) out.push_back(l.key);
+  return out;
 }
 
 }  // namespace
 
-void ConsoleFrontEnd::print_diff(const std::vector<std::string>& gone, const std::vector<std::string>& came) {
-  for (const auto& l : gone) out_ << "- " << l << '\n';
-  for (const auto& l : came) out_ << "+ " << l << '\n';
+std::vector<ConsoleFrontEnd::Line> ConsoleFrontEnd::describe_lines() {
+  std::vector<Line> out;
+  for (auto& [key, text] : keyed_lines()) out.push_back({std::move(key), std::move(text)});
+  return out;
+}
+
+void ConsoleFrontEnd::late() {
+  hook_toasts();
+  if (FakePlatform* fake = hooked_fake_) {
+    for (; fake_toasts_seen_ < fake->toasts.size(); ++fake_toasts_seen_) {
+      print("[toast] " + fake->toasts[fake_toasts_seen_].text);
+      ++toasts_printed_;
+    }
+  }
+  if (Time::frameCount - last_look_ < check_every_) return;
+  last_look_ = Time::frameCount;
+  const double now = Time::realtimeSinceStartup;
+  settle(now);
+  // Widget edits bump the revision; panels shown and scenes loaded do not, so those are
+  // caught by a full look every few looks, and before a tap is judged.
+  const bool edited = ui_revision() != last_revision_;
+  const bool tap_due = std::any_of(taps_.begin(), taps_.end(), [&](const PendingTap& t) { return now - t.at >= kTapWait; });
+  if (edited || tap_due || ++looks_since_rebuild_ >= 5) {
+    looks_since_rebuild_ = 0;
+    last_revision_ = ui_revision();
+    look(describe_lines());
+  }
+  check_taps(now);
+}
+
+bool ConsoleFrontEnd::hot(const std::string& key, double now) {
+  auto it = keys_.find(key);
+  if (it == keys_.end()) return false;
+  std::erase_if(it->second.changes, [&](double at) { return now - at > kHotWindow; });
+  return it->second.changes.size() >= kHotChanges;
+}
+
+void ConsoleFrontEnd::look(std::vector<Line> lines) {
+  if (last_.empty() || headers(last_) != headers(lines)) {
+    seen_.clear();  // a blink of the scene that went is no part of this one
+    print_description(lines, false);
+    return;
+  }
+  const double now = Time::realtimeSinceStartup;
+  std::map<std::string, const std::string*> before, after;
+  for (const auto& l : last_) before[l.key] = &l.text;
+  for (const auto& l : lines) after[l.key] = &l.text;
+  auto text_in = [](const std::map<std::string, const std::string*>& m, const std::string& key) {
+    auto it = m.find(key);
+    return it == m.end() ? nullptr : it->second;
+  };
+  // The gone lines first, then the screen in order.
+  std::vector<const std::string*> order;
+  for (const auto& l : last_)
+    if (!after.contains(l.key)) order.push_back(&l.key);
+  for (const auto& l : lines) order.push_back(&l.key);
+  for (const std::string* key : order) {
+    const std::string* b = text_in(before, *key);
+    const std::string* a = text_in(after, *key);
+    if ((b == nullptr) != (a == nullptr)) {
+      keys_[*key].changes.push_back(now);
+      keys_[*key].flipped = true;
+    } else if (a && *a != *b) {
+      keys_[*key].changes.push_back(now);
+    }
+  }
+  std::vector<std::pair<const std::string*, const std::string*>> due;
+  for (const std::string* key : order) {
+    const std::string* a = text_in(after, *key);
+    auto it = shown_.find(*key);
+    if (it == shown_.end() ? a == nullptr : (a && *a == it->second)) continue;
+    auto& k = keys_[*key];
+    if (hot(*key, now) && now - k.printed_at < kHotEvery) {
+      k.held = true;  // its state once it stays is printed by settle
+      continue;
+    }
+    due.emplace_back(key, a);
+  }
+  // A panel that hides, or comes back as it was, is one line of names.
+  auto went = [&](const auto& d) { return !d.second && shown_.contains(*d.first); };
+  auto back = [&](const auto& d) {
+    auto g = gone_.find(*d.first);
+    return d.second && !shown_.contains(*d.first) && g != gone_.end() && g->second == *d.second;
+  };
+  const auto gone_n = std::count_if(due.begin(), due.end(), went);
+  const auto back_n = std::count_if(due.begin(), due.end(), back);
+  std::vector<bool> summed;
+  std::string gone_line, back_line;
+  for (const auto& d : due) {
+    summed.push_back((gone_n >= kPanelLines && went(d)) || (back_n >= kPanelLines && back(d)));
+    if (!summed.back()) continue;
+    std::string& line = d.second ? back_line : gone_line;
+    line += (line.empty() ? "" : ", ") + name_in(d.second ? *d.second : shown_[*d.first]);
+  }
+  if (!gone_line.empty()) out_ << "- " << gone_line << " (hidden)\n";
+  if (!back_line.empty()) out_ << "+ " << back_line << " (back as before)\n";
+  for (std::size_t i = 0; i < due.size(); ++i) print_change(*due[i].first, due[i].second, summed[i]);
   out_ << std::flush;
-}
-
-void ConsoleFrontEnd::print_changes(const std::vector<std::string>& lines) {
-  // Changed lines print as a diff (a count, a blinking message, the lines of a panel
-  // that opened); a scene that came or went prints the whole screen again.
-  std::vector<std::string> gone, came;
-  diff(last_, lines, gone, came);
-  if (last_.empty() || has_scene_header(gone) || has_scene_header(came)) {
-    print_description(lines);
-    return;
+  // Where each line last stood, for a blink's off phase in `show`.
+  const std::string* prev = nullptr;
+  for (const auto& l : lines) {
+    seen_[l.key] = {l.text, prev ? *prev : std::string()};
+    prev = &l.key;
   }
-  last_change_ = Time::frameCount;
-  std::vector<std::string> changed = gone;
-  changed.insert(changed.end(), came.begin(), came.end());
-  last_ = lines;
-  if (changed.size() <= kDiffLimit && blinking(changed)) {
-    unsettled_ = true;  // the state it ends in is printed once it stays
-    return;
+  std::erase_if(seen_, [&](const auto& kv) { return !after.contains(kv.first) && !hot(kv.first, now); });
+  last_ = std::move(lines);
+}
+
+void ConsoleFrontEnd::print_change(const std::string& key, const std::string* now_text, bool quiet) {
+  auto& k = keys_[key];
+  auto it = shown_.find(key);
+  if (!now_text) {
+    if (it != shown_.end()) {
+      if (!quiet) out_ << "- " << it->second << '\n';
+      gone_[key] = it->second;
+      shown_.erase(it);
+    }
+  } else {
+    if (!quiet) out_ << (it != shown_.end() && !k.flipped ? "~ " : "+ ") << *now_text << '\n';
+    shown_[key] = *now_text;
+    gone_.erase(key);
   }
-  // Against what was printed last: a blink's unprinted steps are folded in.
-  gone.clear();
-  came.clear();
-  diff(printed_, lines, gone, came);
-  print_diff(gone, came);
-  printed_ = lines;
-  unsettled_ = false;
+  k.printed_at = Time::realtimeSinceStartup;
+  k.held = false;
+  k.flipped = false;
 }
 
-void ConsoleFrontEnd::settle() {
-  unsettled_ = false;
-  std::vector<std::string> gone, came;
-  diff(printed_, last_, gone, came);
-  if (!gone.empty() || !came.empty()) print_diff(gone, came);
-  printed_ = last_;
-}
-
-bool ConsoleFrontEnd::blinking(const std::vector<std::string>& changed) {
-  constexpr std::int64_t kWindow = 240;  // frames: four seconds at 60 per second
-  constexpr std::size_t kFlips = 3;      // comings and goings within the window
-  const std::int64_t now = Time::frameCount;
-  bool all = !changed.empty();
-  for (const auto& l : changed) {
-    auto& f = flips_[l];
-    std::erase_if(f, [&](std::int64_t at) { return now - at > kWindow; });
-    f.push_back(now);
-    if (f.size() <= kFlips) all = false;
+void ConsoleFrontEnd::settle(double now) {
+  bool printed = false;
+  for (auto& [key, k] : keys_) {
+    if (!k.held) continue;
+    // It has stayed once it is unchanged for longer than it took between its last changes
+    // (a slow blink is not over at its next phase).
+    const auto& c = k.changes;
+    const double gap = c.size() >= 2 ? c.back() - c[c.size() - 2] : 0;
+    if (!c.empty() && now - c.back() < std::max(kSettle, 1.5 * gap)) continue;
+    const auto it = std::find_if(last_.begin(), last_.end(), [&](const Line& l) { return l.key == key; });
+    print_change(key, it == last_.end() ? nullptr : &it->text);
+    printed = true;
   }
-  std::erase_if(flips_, [&](const auto& kv) { return kv.second.empty() || now - kv.second.back() > kWindow; });
-  return all;
+  if (printed) out_ << std::flush;
+  for (auto& [key, k] : keys_) std::erase_if(k.changes, [&](double at) { return now - at > kHotWindow; });
+  std::erase_if(keys_, [&](const auto& kv) {
+    return !kv.second.held && kv.second.changes.empty() && now - kv.second.printed_at > kHotEvery;
+  });
 }
 
-void ConsoleFrontEnd::print_description(const std::vector<std::string>& lines) {
+void ConsoleFrontEnd::check_taps(double now) {
+  for (auto it = taps_.begin(); it != taps_.end();) {
+    if (now - it->at < kTapWait) {
+      ++it;
+      continue;
+    }
+    // A line that was already ticking before the tap (a countdown) is no answer to it.
+    auto ticking = [&](const std::string& key) {
+      auto k = keys_.find(key);
+      return k != keys_.end() && std::count_if(k->second.changes.begin(), k->second.changes.end(), [&](double at) {
+                                   return at <= it->at && it->at - at < 2.5;
+                                 }) >= 2;
+    };
+    bool changed = toasts_printed_ != it->toasts_before || it->before.size() != last_.size();
+    for (const auto& l : last_) {
+      if (changed) break;
+      auto b = it->before.find(l.key);
+      changed = (b == it->before.end() || b->second != l.text) && !ticking(l.key);
+    }
+    if (!changed) {
+      std::string message;
+      for (const auto& e : describe_entries())
+        if (e.message && !e.value.empty()) message = e.value;
+      print("'" + it->name + "' changed nothing" + (message.empty() ? "" : ": " + message));
+    }
+    it = taps_.erase(it);
+  }
+}
+
+void ConsoleFrontEnd::print_description(const std::vector<Line>& lines, bool with_blinks) {
+  const double now = Time::realtimeSinceStartup;
+  std::set<std::string> present;
+  for (const auto& l : lines) present.insert(l.key);
+  // A blinking line in its off phase goes back where it last stood.
+  std::multimap<std::string, std::string> blinks;
+  if (with_blinks)
+    for (const auto& [key, where] : seen_)
+      if (!present.contains(key) && hot(key, now)) blinks.emplace(where.second, key);
+  std::function<void(const std::string&)> blinks_after = [&](const std::string& key) {
+    auto [from, to] = blinks.equal_range(key);
+    std::vector<std::string> keys;
+    for (auto b = from; b != to; ++b) keys.push_back(b->second);
+    blinks.erase(from, to);
+    for (const auto& k : keys) {
+      out_ << seen_[k].first << '\n';
+      blinks_after(k);
+    }
+  };
   out_ << "----\n";
-  for (const auto& l : lines) out_ << l << '\n';
+  for (const auto& l : lines) {
+    out_ << l.text << '\n';
+    blinks_after(l.key);
+  }
   out_ << std::flush;
+  shown_.clear();
+  gone_.clear();
+  for (const auto& l : lines) shown_[l.key] = l.text;
+  for (auto& [key, k] : keys_) {
+    k.held = k.flipped = false;
+    k.printed_at = now;
+  }
   last_ = lines;
-  printed_ = lines;
-  unsettled_ = false;
 }
 
 void ConsoleFrontEnd::show() {
   last_revision_ = ui_revision();
-  print_description(describe_scene_tree());
+  print_description(describe_lines(), true);
 }
 
 void ConsoleFrontEnd::help() {
@@ -368,18 +794,29 @@ GameObject* ConsoleFrontEnd::find_target(const std::string& name) {
 void ConsoleFrontEnd::tap(const std::string& name) {
   GameObject* o = find_target(name);
   if (!o) return;
+  // A usable control is watched: a tap the table ignores says so once it is plain.
+  auto watch = [&] {
+    PendingTap t{name, Time::realtimeSinceStartup, {}, toasts_printed_};
+    for (auto& l : describe_lines()) t.before.emplace(std::move(l.key), std::move(l.text));
+    taps_.push_back(std::move(t));
+  };
+  auto widget = [&](const Selectable* s) {
+    if (!s->usable()) print("'" + name + "' is disabled");
+    else watch();
+    Input::tap(o);
+  };
   if (auto* b = o->GetComponent<Button>()) {
-    if (!b->usable()) print("'" + name + "' is disabled");
-    Input::tap(o);
+    widget(b);
   } else if (auto* t = o->GetComponent<Toggle>()) {
-    if (!t->usable()) print("'" + name + "' is disabled");
-    Input::tap(o);
+    widget(t);
   } else if (auto* f = o->GetComponent<InputField>()) {
     if (!f->usable()) print("'" + name + "' is disabled");
     Input::tap(o);
   } else if (auto* c = o->GetComponent<Collider2D>(); c && c->isActiveAndEnabled()) {
+    watch();
     Input::tap_collider(c);
   } else if (has_pointer_handler_up(o)) {
+    watch();
     Input::tap(o);
   } else {
     print("'" + name + "' has nothing to tap");

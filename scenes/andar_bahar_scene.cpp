@@ -183,6 +183,7 @@ void build_andar_bahar_scene(engine::Scene& scene) {
     auto* b = button(chipBar, kChipButtons[i], std::to_string(kChipValues[i]), {-560.f + 160.f * static_cast<float>(i), 0, 130, 100});
     ui->chipButtons[i] = b;
     ui->highlight[i] = panel(b->gameObject(), "Highlight", {0, 0, 140, 110}, false, "chip_highlight");
+    ui->highlight[i]->AddComponent<engine::ConsoleFlag>("selected");
     ui->chipimg.emplace_back(panel(b->gameObject(), "ChipImg", {0, 0, 120, 90}, false, "chip_selected"));
     spawner->spawnPostions.emplace_back(b->gameObject());
     spawner->chips[i] = chip_template(kChipValues[i]);
@@ -279,6 +280,7 @@ void build_andar_bahar_scene(engine::Scene& scene) {
        {0, 60, 1100, 500}, 32, engine::TextAnchor::UpperLeft);
   side->rulesBackBtn = button(rules, "RulesBackBtn", "CLOSE", {0, -320, 300, 80});
   side->rulesPanel = rules;
+  engine::console_status(scene, {"BalanceText", "TotalBetsText", "WinAmountText", "CountdownText", "RoundCount", "WinText"}, "MessageText");
 }
 
 }  // namespace scenes

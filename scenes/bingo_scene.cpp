@@ -159,6 +159,7 @@ void build_bingo_scene(engine::Scene& scene) {
   game->BigGreen = image(bar, "BigGreen", "bingo_btn_Big_green", {-85, 50, 150, 80})->gameObject();
   game->SmallGreen = image(bar, "SmallGreen", "bingo_btn_Small_green", {85, 50, 150, 80})->gameObject();
   for (const auto& g : {game->TakeGreen, game->BigGreen, game->SmallGreen}) g->SetActive(false);
+  engine::console_status(scene, {"Balance", "Win", "DoubleUps"});
 }
 
 }  // namespace scenes

@@ -331,6 +331,7 @@ void build_dragon_scene(engine::Scene& scene) {
   }
   button(history, "CloseHistoryBtn", "Close", {0, -400, 300, 80}, [ui] { ui->CloseHistoryUI(); });
   add_in_game_menu(root);
+  engine::console_status(scene, {"Balance", "SelectedChip", "Phase", "Countdown"}, "MessageText");
 }
 
 }  // namespace scenes

@@ -217,6 +217,7 @@ void build_fun_target_scene(engine::Scene& scene) {
     picture->set_sprite("ft_" + name);
     screen->coinimages.push_back(picture);
     engine::Text* marker = text(chips_obj, name + "Marker", "selected", {x, -60, 120, 30}, 22);
+    marker->gameObject()->AddComponent<engine::ConsoleFlag>("selected", chip->gameObject());
     marker->gameObject()->SetActive(false);
     chips->selectedChips.push_back(marker->gameObject());
   }
@@ -227,6 +228,7 @@ void build_fun_target_scene(engine::Scene& scene) {
   auto* response = link->AddComponent<FunTarget_ServerResponse>();
   response->serverRequest = request;
   response->roundCount = round_text;
+  engine::console_status(scene, {"Balance", "TotalBet", "WinText", "Timer", "RoundCount"}, "Message");
 }
 
 }  // namespace scenes

@@ -98,6 +98,7 @@ void build_joker_bonus_scene(engine::Scene& scene) {
         const std::string& s = mystery->sprite();
         return s == kBackSprite ? std::string("?") : s.substr(5);
       };
+  text(dup, "MysteryPrompt", "Is this mystery card higher than an 8 or smaller than a 6?", {0, 170, 1000, 50}, 32);
   game->doubleUpPanel = dup;
   game->goodLuckText = text(root, "GoodLuck", "Good Luck!", {0, -60, 800, 120}, 72)->gameObject();
   game->goodLuckText->SetActive(false);
@@ -136,6 +137,7 @@ void build_joker_bonus_scene(engine::Scene& scene) {
   game->cardDrawAudio = engine::audio_clip("joker_card_draw", engine::Seconds(0.3));
   game->dupAudio = engine::audio_clip("joker_double_up", engine::Seconds(0.6));
   game->dupRevealAudio = engine::audio_clip("joker_double_reveal", engine::Seconds(0.8));
+  engine::console_status(scene, {"Balance", "BetValue"}, "PopUp");
 }
 
 }  // namespace scenes

@@ -72,6 +72,7 @@ void build_login_scene(engine::Scene& scene) {
   // Kept across loads when it wakes (a second copy from a later load removes itself). Made
   // last: leaving the scene's roots while they wake must not make the wake skip another.
   scene.create("onlinechecker")->AddComponent<onlinechecker>();
+  engine::console_status(scene, {}, "loginMessage");
 }
 
 }  // namespace scenes

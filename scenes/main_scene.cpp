@@ -158,6 +158,7 @@ void build_main_scene(engine::Scene& scene) {
   build_transfer_lists(account);
 
   build_settings_panel(root);
+  engine::console_status(scene, {"Balance"});
 }
 
 }  // namespace scenes

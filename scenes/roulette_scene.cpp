@@ -326,6 +326,7 @@ void build_roulette_scene(engine::Scene& scene) {
   s->spin_AudioStopSource = sound(audio, "SpinStopSound", "wheel_stop", 1);
   s->takebtnaudiosource = sound(audio, "TakeSound", "take", 0.5);
   s->winningaudiosource = sound(audio, "WinSound", "win", 1.5);
+  engine::console_status(scene, {"Balance", "TotalBet", "Win", "Timer", "Round"}, "Message");
 }
 
 }  // namespace scenes

@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 
+#include "engine/console.h"
 #include "engine/object.h"
 #include "engine/scene.h"
 #include "engine/ui.h"

@@ -196,8 +196,10 @@ void build_table_roulette_scene(engine::Scene& scene) {
 
   // The last five results.
   engine::GameObject* five = panel(root, "LastFivePanel", {-640, 470, 500, 80});
-  for (int i = 0; i < 5; ++i)
+  for (int i = 0; i < 5; ++i) {
     gm->LastFive.emplace_back(text(five, "LastFive_" + std::to_string(i), "", {-200.f + i * 100, 0, 90, 70}, 40));
+    gm->LastFive.back()->gameObject()->AddComponent<engine::ConsoleColour>();
+  }
 
   // The chip bar: tap a chip to slide it under the selector.
   engine::GameObject* bar = panel(root, "ChipBars", {150, -430, 1300, 130});
@@ -344,6 +346,7 @@ void build_table_roulette_scene(engine::Scene& scene) {
   auto* player = sound->AddComponent<Controllers::PlayerSound>();
   player->_audioSourceFx = sound->create_child("Fx")->AddComponent<engine::AudioSource>();
   player->_audioSourceMusic = sound->create_child("Music")->AddComponent<engine::AudioSource>();
+  engine::console_status(scene, {"MoneyTxt", "BetTxt", "BalanceTxt", "PlacedBetsTxt", "TimerTxt", "SelectedChip"});
 }
 
 void build_reward_scene(engine::Scene& scene) {
@@ -364,7 +367,21 @@ void build_reward_scene(engine::Scene& scene) {
   wheel->AddComponent<Components::FortuneRewardDisplay>();
   engine::GameObject* pointer = panel(root, "Pointer", {0, 260, 60, 80}, true, "fortune_pointer");
   pointer->AddComponent<engine::TriggerCollider>(engine::Vec2{40, 40}, engine::TriggerCollider::Dim::Three);
-  pointer->AddComponent<Components::FortuneInput>();
+  auto* fortune = pointer->AddComponent<Components::FortuneInput>();
+  // Once the wheel has paid, the section nearest the pointer is the one that won.
+  pointer->AddComponent<engine::ConsoleLine>()->describe = [fortune, wheel, pointer] {
+    const engine::GameObject* won = nullptr;
+    auto far = [&](const engine::GameObject* o) {
+      auto* a = o->GetComponent<engine::TriggerCollider>();
+      auto* b = pointer->GetComponent<engine::TriggerCollider>();
+      const auto d = a && b ? a->world_center() - b->world_center() : engine::Vec2{1e9f, 0};
+      return d.x * d.x + d.y * d.y;
+    };
+    for (const auto& c : wheel->children())
+      if (fortune->isExecute && (!won || far(c.get()) < far(won))) won = c.get();
+    const auto* amount = won ? won->GetComponentInChildren<engine::Text>() : nullptr;
+    return won ? "won " + won->name() + (amount ? ": " + amount->text() : std::string()) : std::string();
+  };
   auto* motion = image(root, "Arrow", "fortune_arrow", {0, 400, 80, 80})->gameObject();
   motion->AddComponent<Components::RewardToActionMotionDisplay>()->_offset = {0, 400, 0};
   root->AddComponent<Components::FortunePlayInput>();

@@ -279,6 +279,7 @@ void build_triple_fun_scene(engine::Scene& scene) {
   summary->singles = text(summary->gameObject(), "SingleStakes", "Single bets: none", {0, 0, 1600, 40}, 22);
   summary->doubles = text(summary->gameObject(), "DoubleStakes", "Double bets: none", {0, -36, 1600, 40}, 22);
   summary->triples = text(summary->gameObject(), "TripleStakes", "Triple bets: none", {0, -72, 1600, 40}, 22);
+  engine::console_status(scene, {"RoundCount", "Balance", "TotalBets", "Win", "Timer"});
 }
 
 }  // namespace scenes

@@ -90,6 +90,7 @@ TEST_F(ConsoleTest, DescribesWhatIsShownInTreeOrder) {
                                                "button LoginBtn \"LOGIN\"",
                                                "toggle Remember: off",
                                                "button SignUpBtn [disabled]",
+                                               "spot Cell",
                                            }));
 }
 
@@ -191,7 +192,7 @@ TEST_F(ConsoleTest, PrintsTheScreenWhenItChangesAndOnShow) {
 
   w.find("Title")->GetComponent<engine::Text>()->set_text("Please Now Login");
   w.step();
-  EXPECT_EQ(take_output(), "- text Title: Welcome\n+ text Title: Please Now Login\n") << "a small change as a diff";
+  EXPECT_EQ(take_output(), "~ text Title: Please Now Login\n") << "a changed line as its new state";
 
   w.find("ForgotPanel", true)->SetActive(true);  // not a widget edit: seen within a few looks
   for (int i = 0; i < 6; ++i) w.step();
@@ -203,8 +204,7 @@ TEST_F(ConsoleTest, PrintsTheScreenWhenItChangesAndOnShow) {
     b->AddComponent<engine::Button>();
   }
   for (int i = 0; i < 6; ++i) w.step();
-  EXPECT_EQ(take_output(), "+ button B0\n+ button B1\n+ button B2\n+ button B3\n+ button B4\n")
-      << "a panel that opens prints its own lines, not the whole screen";
+  EXPECT_EQ(take_output(), "+ buttons B0..B4\n") << "a panel that opens prints its own lines, not the whole screen";
 
   w.register_scene("Lobby", [](engine::Scene& s) { s.create("Home")->AddComponent<engine::Button>(); });
   w.load_scene("Lobby");
@@ -285,6 +285,166 @@ TEST_F(ConsoleTest, ABlinkingLineStopsBeingPrintedButOtherChangesStillAre) {
   w.find("PlayerID")->GetComponent<engine::InputField>()->set_text("12");
   w.run_for(0.2s);
   EXPECT_NE(take_output().find("PlayerID"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+int lines_with(const std::string& out, const std::string& what) {
+  int n = 0;
+  for (std::size_t at = out.find(what); at != std::string::npos; at = out.find(what, at + 1)) ++n;
+  return n;
+}
+
+// A countdown prints each tick as one line until it is seen to keep ticking, then every
+// few seconds, and the value it stops at.
+TEST_F(ConsoleTest, ATickingTimerPrintsOneLinePerTickThenEveryFewSecondsAndWhereItStops) {
+  auto* timer = w.find("Title")->GetComponent<engine::Text>();
+  timer->set_text("20");
+  w.run_for(1s);
+  take_output();
+  timer->set_text("19");
+  w.run_for(1s);
+  EXPECT_EQ(take_output(), "~ text Title: 19\n") << "one line, the new state";
+  for (int left = 18; left >= 0; --left) {
+    timer->set_text(std::to_string(left));
+    w.run_for(1s);
+  }
+  std::string out = take_output();
+  EXPECT_EQ(out.find("- "), std::string::npos) << out;
+  EXPECT_LE(lines_with(out, "Title"), 6) << out;
+  w.run_for(3s);
+  out += take_output();
+  EXPECT_TRUE(out.ends_with("~ text Title: 0\n")) << out;
+}
+
+// A count-up changes every frame: a few lines, the last one its final value.
+TEST_F(ConsoleTest, ACountUpPrintsAFewLinesEndingOnItsFinalValue) {
+  auto* win = w.find("Title")->GetComponent<engine::Text>();
+  w.step();
+  take_output();
+  for (int frame = 0; frame <= 240; ++frame) {  // 0 to 400 in four seconds
+    win->set_text(std::to_string(frame * 400 / 240));
+    w.step();
+  }
+  w.run_for(2s);
+  const std::string out = take_output();
+  EXPECT_LE(lines_with(out, "Title"), 4) << out;
+  EXPECT_TRUE(out.ends_with("text Title: 400\n")) << out;
+}
+
+TEST_F(ConsoleTest, StatusComesFirstAndRowsOfLikeControlsAreOneLine) {
+  auto* s = w.active_scene();
+  auto* table = s->create("Table");
+  table->create_child("BalanceLabel")->AddComponent<engine::Text>("Balance");
+  table->create_child("Balance")->AddComponent<engine::Text>("5000");
+  table->create_child("Message")->AddComponent<engine::Text>("Bets closed");
+  for (int i = 0; i < 10; ++i) {
+    auto* b = table->create_child("Single" + std::to_string(i));
+    b->AddComponent<engine::Button>();
+    b->create_child("Text")->AddComponent<engine::Text>(i == 3 ? "3: 150" : std::to_string(i));
+  }
+  for (int i = 1; i <= 3; ++i) {  // captions that repeat the name
+    auto* b = table->create_child("Column_" + std::to_string(i));
+    b->AddComponent<engine::Button>();
+    b->create_child("Text")->AddComponent<engine::Text>("Column_" + std::to_string(i));
+  }
+  for (int v : {10, 50, 100}) {
+    auto* chip = table->create_child("Chip" + std::to_string(v));
+    chip->AddComponent<engine::Button>();
+    chip->create_child("Highlight")->AddComponent<engine::ConsoleFlag>()->gameObject()->SetActive(v == 50);
+    if (v == 100) {  // a marker beside the chip, not on it
+      auto* marker = table->create_child("Marker");
+      marker->AddComponent<engine::Text>("next");
+      marker->AddComponent<engine::ConsoleFlag>("next", chip);
+    }
+  }
+  for (int i = 0; i < 4; ++i) {  // captions of one section: "300".."303", one with a stake
+    auto* b = table->create_child("Triple0" + std::to_string(i));
+    b->AddComponent<engine::Button>();
+    b->create_child("Text")->AddComponent<engine::Text>(i == 2 ? "302: 50" : "30" + std::to_string(i));
+  }
+  for (int i = 1; i <= 3; ++i) {
+    auto* t = table->create_child("Last" + std::to_string(i))->AddComponent<engine::Text>(std::to_string(i * 11));
+    t->set_color(i == 2 ? engine::Color::black() : engine::Color::red());
+    t->gameObject()->AddComponent<engine::ConsoleColour>();
+  }
+  engine::console_status(*s, {"Balance", "Nowhere", "Title"}, "Message");
+  const auto lines = engine::describe_scene_tree();
+  const std::vector<std::string> head(lines.begin(), lines.begin() + 4);
+  EXPECT_EQ(head, (std::vector<std::string>{"== Login ==", "text Balance: 5000", "text Title: Welcome",
+                                            "text Message: Bets closed"}))
+      << "status first, in order, its caption gone";
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "text BalanceLabel: Balance"), 0);
+  const std::vector<std::string> tail(lines.end() - 5, lines.end());
+  EXPECT_EQ(tail, (std::vector<std::string>{"buttons Single0..Single2, Single3 \"3: 150\", Single4..Single9",
+                                            "buttons Column_1..Column_3",
+                                            "buttons Chip10, Chip50 [selected], Chip100 [next]",
+                                            "buttons Triple00, Triple01, Triple02 \"302: 50\", Triple03 \"300\"..\"303\"",
+                                            "texts Last1..Last3: 11 (red) | 22 (black) | 33 (red)"}));
+  console.show();
+  const std::string shown = take_output();
+  EXPECT_NE(shown.find("----\n== Login ==\ntext Balance: 5000\ntext Title: Welcome\n"), std::string::npos) << shown;
+}
+
+// A tap on a usable control that the table ignores says so, with the table's message.
+TEST_F(ConsoleTest, ATapThatChangesNothingSaysSoInOneLine) {
+  auto* s = w.active_scene();
+  s->create("Message")->AddComponent<engine::Text>("Bets closed");
+  engine::console_status(*s, {}, "Message");
+  s->create("IdleBtn")->AddComponent<engine::Button>();
+  auto* count = s->create("Count")->AddComponent<engine::Text>("0");
+  s->create("CountBtn")->AddComponent<engine::Button>()->onClick.AddListener([count] { count->set_text("1"); });
+  auto* clock = w.find("Title")->GetComponent<engine::Text>();
+  int frame = 0;
+  auto run = [&](int frames) {  // a clock ticking beside it all along is no answer to a tap
+    for (int i = 0; i < frames; ++i, ++frame) {
+      if (frame % 20 == 0) clock->set_text("tick " + std::to_string(frame));
+      w.step();
+    }
+  };
+  const struct {
+    const char* tap;
+    bool refused;
+  } cases[] = {{"IdleBtn", true}, {"CountBtn", false}, {"Cell", true}};
+  for (const auto& c : cases) {
+    run(120);
+    take_output();
+    console.submit(std::string("tap ") + c.tap);
+    run(90);
+    const std::string out = take_output();
+    EXPECT_EQ(lines_with(out, "changed nothing"), c.refused ? 1 : 0) << c.tap << "\n" << out;
+    if (c.refused) EXPECT_NE(out.find(std::string("'") + c.tap + "' changed nothing: Bets closed\n"), std::string::npos) << out;
+  }
+}
+
+// `show` has a blinking message in whichever phase it is.
+TEST_F(ConsoleTest, ShowHasABlinkingLineInEitherPhase) {
+  w.step();
+  auto* title = w.find("Title");
+  for (int i = 0; i < 12; ++i) {
+    title->SetActive(i % 2 == 1);
+    w.run_for(0.5s);
+    take_output();
+    console.show();
+    const std::string shown = take_output();
+    if (i >= 3) EXPECT_NE(shown.find("text Title: Welcome\ninput PlayerID"), std::string::npos) << i << "\n" << shown;
+  }
+}
+
+// A panel that hides, and comes back as it was, is a line of names each way.
+TEST_F(ConsoleTest, APanelThatHidesAndComesBackIsOneLineEachWay) {
+  auto* panel = w.active_scene()->create("Panel");
+  for (const char* n : {"Money", "Bet", "Timer", "Round"}) panel->create_child(n)->AddComponent<engine::Text>("1");
+  w.run_for(0.5s);
+  take_output();
+  panel->SetActive(false);
+  w.run_for(0.5s);
+  EXPECT_EQ(take_output(), "- Money, Bet, Timer, Round (hidden)\n");
+  panel->SetActive(true);
+  w.run_for(0.5s);
+  EXPECT_EQ(take_output(), "+ Money, Bet, Timer, Round (back as before)\n");
 }
 
 }  // namespace
