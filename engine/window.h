@@ -34,13 +34,17 @@ class WindowFrontEnd {
   bool ok() const;
   const std::string& error() const;
 
-  // Handles the window's pending events and draws when something visible changed.
+  // Handles the window's pending events and draws what visibly changed, nothing while minimised.
   void frame();
   // Draws now, changed or not.
   void draw();
   // The last drawn picture as a PNG; false (logged) when it could not be written.
   bool save_png(const std::filesystem::path& file);
   std::uint64_t frames_drawn() const;
+  // Window pixels drawn over all frames so far: a frame draws only what changed where it can.
+  std::uint64_t pixels_drawn() const;
+  // Minimised or hidden: the app is in the background.
+  bool in_background() const;
 
   Vec2 to_canvas(float px, float py) const;
   std::pair<float, float> to_window(Vec2 canvas) const;
