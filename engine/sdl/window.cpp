@@ -5,6 +5,7 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -122,6 +123,7 @@ struct WindowFrontEnd::Impl {
   std::uint64_t frames = 0;
   std::uint64_t drawn = 0;
   std::uint64_t pixels_drawn = 0;
+  std::chrono::nanoseconds draw_time{0};
   // The pointer: what it went down on, and whether it slid off.
   Weak<GameObject> pressed;
   bool slid_off = false;
@@ -853,6 +855,115 @@ struct WindowFrontEnd::Impl {
     }
   }
 
+  // The faults a player would see in the picture now: see WindowFrontEnd::layout_faults.
+  std::vector<std::string> layout_faults() {
+    collect_all();
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer, &w, &h);
+    const SDL_FPoint c0 = px({-kCanvasW / 2, kCanvasH / 2}), c1 = px({kCanvasW / 2, -kCanvasH / 2});
+    const SDL_FRect canvas_px{c0.x - 1, c0.y - 1, c1.x - c0.x + 2, c1.y - c0.y + 2};
+    auto area = [](const SDL_FRect& r) { return std::max(0.f, r.w) * std::max(0.f, r.h); };
+    auto cut = [](const SDL_FRect& a, const SDL_FRect& b) {
+      SDL_FRect r{};
+      return SDL_IntersectFRect(&a, &b, &r) ? r : SDL_FRect{0, 0, 0, 0};
+    };
+    auto box = [&](const Item& it) {
+      const Vec2 size = it.obj->rect().size;
+      const float k = scale();
+      const SDL_FPoint p = px(it.x.center);
+      const float bw = std::fabs(size.x * it.x.scale.x) * k, bh = std::fabs(size.y * it.x.scale.y) * k;
+      return SDL_FRect{p.x - bw / 2, p.y - bh / 2, bw, bh};
+    };
+    auto modal_of = [&](const GameObject* o) -> const GameObject* {
+      const GameObject* found = nullptr;
+      for (; o; o = o->parent())
+        if (auto* m = o->GetComponent<Modal>(); m && m->enabled() && !found) found = o;
+      return found;
+    };
+    struct Shown {
+      std::size_t index;
+      SDL_FRect r;
+      bool is_text;
+    };
+    std::vector<Shown> shown;
+    std::vector<std::string> faults;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+      const Item& it = items[i];
+      if (it.alpha < 0.05f || std::fmod(std::fabs(it.x.angle), 360.f) > 0.01f) continue;
+      GameObject* o = it.obj;
+      SDL_FRect r{};
+      bool is_text = false;
+      if (auto* t = o->GetComponent<Text>(); t && t->enabled() && t->color().a > 0.05f &&
+                                             t->text().find_first_not_of(" \n") != std::string::npos) {
+        auto* field = o->parent() ? o->parent()->GetComponent<InputField>() : nullptr;
+        if (field && field->placeholder() == t && !field->text().empty()) continue;
+        const Vec2 size = o->rect().size;
+        const Placed pl = place_label(t->text(), it.x, size, t->font_size(), t->alignment());
+        if (!pl.t) continue;
+        r = pl.dst;
+        is_text = true;
+        // A word wider than the box is broken inside it.
+        const float k = scale();
+        const int pixels = std::max(6, static_cast<int>(std::lround(t->font_size() * k * std::fabs(it.x.scale.y))));
+        const int wrap = std::max(1, static_cast<int>(std::fabs(size.x * it.x.scale.x) * k));
+        std::string word;
+        for (std::size_t j = 0; j <= t->text().size(); ++j) {
+          const char ch = j < t->text().size() ? t->text()[j] : ' ';
+          if (ch != ' ' && ch != '\n') {
+            word += ch;
+            continue;
+          }
+          int ww = 0, wh = 0;
+          if (!word.empty() && font(pixels) && TTF_SizeUTF8(font(pixels), word.c_str(), &ww, &wh) == 0 && ww > wrap) {
+            faults.push_back(o->name() + " \"" + t->text() + "\": wraps inside \"" + word + "\"");
+            break;
+          }
+          word.clear();
+        }
+      } else if (auto* sel = o->GetComponent<Selectable>(); sel && sel->usable() && o->GetComponent<Image>()) {
+        r = box(it);
+      } else {
+        continue;
+      }
+      if (it.clip) {
+        const SDL_FRect clip{static_cast<float>(it.clip->x), static_cast<float>(it.clip->y), static_cast<float>(it.clip->w),
+                             static_cast<float>(it.clip->h)};
+        if (area(cut(r, clip)) < 1) continue;  // scrolled out of view
+        r = cut(r, clip);
+      }
+      if (area(r) < 1) continue;
+      if (r.x < canvas_px.x || r.y < canvas_px.y || r.x + r.w > canvas_px.x + canvas_px.w || r.y + r.h > canvas_px.y + canvas_px.h)
+        faults.push_back(o->name() + (is_text ? " \"" + o->GetComponent<Text>()->text() + "\"" : "") + ": outside the canvas");
+      shown.push_back({i, r, is_text});
+    }
+    for (const Shown& s : shown) {
+      const Item& it = items[s.index];
+      const GameObject* layer = modal_of(it.obj);
+      const std::string what = it.obj->name() + (s.is_text ? " \"" + it.obj->GetComponent<Text>()->text() + "\"" : "");
+      // Covered by an opaque image drawn later, in its own layer: a panel over the scene is meant to be.
+      for (std::size_t j = s.index + 1; j < items.size(); ++j) {
+        const Item& later = items[j];
+        auto* img = later.obj->GetComponent<Image>();
+        if (!img || !img->enabled() || img->fill_amount() < 0.999f || later.alpha * img->color().a < 0.95f) continue;
+        if (below(later.obj, it.obj) || modal_of(later.obj) != layer) continue;
+        if (std::fmod(std::fabs(later.x.angle), 360.f) > 0.01f) continue;
+        const float share = area(cut(s.r, box(later))) / area(s.r);
+        if (share > (s.is_text ? 0.3f : 0.5f)) {
+          faults.push_back(what + ": covered by " + later.obj->name());
+          break;
+        }
+      }
+      if (!s.is_text) continue;
+      for (const Shown& o : shown) {
+        if (!o.is_text || o.index <= s.index || modal_of(items[o.index].obj) != layer) continue;
+        const float share = area(cut(s.r, o.r)) / std::min(area(s.r), area(o.r));
+        if (share > 0.15f)
+          faults.push_back(what + ": overlaps " + items[o.index].obj->name() + " \"" + items[o.index].obj->GetComponent<Text>()->text() + "\"");
+      }
+    }
+    return faults;
+  }
+
   Vec2 to_canvas(float x, float y) const {
     const float s = scale();
     const Vec2 o = origin();
@@ -934,8 +1045,10 @@ void WindowFrontEnd::frame() {
   while (SDL_PollEvent(&e)) m.handle(e);
   m.check_toasts();
   if (m.paused) return;  // nobody sees a minimised window
+  const auto t0 = std::chrono::steady_clock::now();
   m.collect_all();
   if (m.render(false)) SDL_RenderPresent(m.renderer);
+  m.draw_time += std::chrono::steady_clock::now() - t0;
 }
 
 void WindowFrontEnd::draw() {
@@ -963,7 +1076,10 @@ bool WindowFrontEnd::save_png(const std::filesystem::path& file) {
   return done;
 }
 
+std::vector<std::string> WindowFrontEnd::layout_faults() { return impl_->layout_faults(); }
+
 std::uint64_t WindowFrontEnd::pixels_drawn() const { return impl_->pixels_drawn; }
+std::chrono::nanoseconds WindowFrontEnd::draw_time() const { return impl_->draw_time; }
 bool WindowFrontEnd::in_background() const { return impl_->paused; }
 
 Vec2 WindowFrontEnd::to_canvas(float px, float py) const { return impl_->to_canvas(px, py); }
