@@ -11,6 +11,7 @@
 #include "AndarBahar/Gameplay/AndarBahar_RoundWinnerHandlercs.h"
 #include "AndarBahar/Gameplay/AndarBahar_Timer.h"
 #include "AndarBahar/UI/AndarBaharLeftSideMenu.h"
+#include "AndarBahar/Utility/Spots.h"
 #include "AndarBahar/UI/AndarBahar_UiHandler.h"
 #include "engine/audio.h"
 #include "engine/input.h"
@@ -35,7 +36,8 @@ class RecordedThrows : public engine::Component {
 Box spot_box(int spot) {
   if (spot == static_cast<int>(Spots::Andar)) return {-420, 60, 600, 110};
   if (spot == static_cast<int>(Spots::Bahar)) return {420, 60, 600, 110};
-  if (spot <= static_cast<int>(Spots::K)) return {-780.f + 130.f * static_cast<float>(spot), -80, 120, 110};
+  // The ranks keep clear of the seats at either side.
+  if (spot <= static_cast<int>(Spots::K)) return {-720.f + 120.f * static_cast<float>(spot), -80, 112, 110};
   return {-720.f + 180.f * static_cast<float>(spot - 13), -215, 170, 100};
 }
 
@@ -89,8 +91,9 @@ void build_andar_bahar_scene(engine::Scene& scene) {
   response->uiHandler = ui;
 
   // Top bar: balance, countdown, round.
-  text(table, "BalanceLabel", "BALANCE", {-760, 500, 240, 50}, 28);
-  ui->balanceTxt = text(table, "BalanceText", "0", {-760, 450, 300, 60}, 40);
+  // Right of MENU.
+  text(table, "BalanceLabel", "BALANCE", {-600, 500, 240, 50}, 28);
+  ui->balanceTxt = text(table, "BalanceText", "0", {-600, 450, 300, 60}, 40);
   engine::GameObject* circle = panel(table, "CountdownCircle", {0, 450, 200, 120}, false, "countdown_circle");
   timer->countdowncircle = circle;
   timer->countdownTxt = text(circle, "CountdownText", "", {0, 0, 200, 100}, 56);
@@ -130,7 +133,12 @@ void build_andar_bahar_scene(engine::Scene& scene) {
   cards->takebtn = panel(table, "TakeGlow", {620, -420, 240, 100}, false, "take_glow");
 
   results->AUI = ui;
-  for (int n = 0; n < 52; ++n) results->Cards_deck_WinList.push_back("card_" + std::to_string(n));
+  for (int n = 0; n < 52; ++n) {
+    results->Cards_deck_WinList.push_back("card_" + std::to_string(n));
+    describe_card("card_" + std::to_string(n), AndarBahar::Utility::kRankNames[static_cast<std::size_t>(n % 13)],
+                  AndarBahar::Utility::kSuitNames[static_cast<std::size_t>(n / 13)]);
+  }
+  describe_card_back("card_back");
   results->Base_position = panel(table, "DeckPoint", {0, 220, 10, 10});
   results->Target_andar = panel(table, "AndarCards", {-420, 200, 100, 140});
   results->Target_bahar = panel(table, "BaharCards", {420, 200, 100, 140});

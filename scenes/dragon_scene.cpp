@@ -193,11 +193,12 @@ void build_dragon_scene(engine::Scene& scene) {
   for (int i = 0; i < 8; ++i) {
     const int v = selectable[i];
     const float x = -560 + 160 * static_cast<float>(i);
-    button(table, "Chip" + std::to_string(v), std::to_string(v), {x, -400, 140, 80}, [area, v, i] {
+    // The pick's frame lies under its chip, so the value stays in view.
+    area->chipimg.push_back(panel(table, "ChipPick" + std::to_string(v), {x, -400, 150, 90}, i == 0, "chip_pick"));
+    button(table, "Chip" + std::to_string(v), std::to_string(v), {x, -400, 130, 72}, [area, v, i] {
       area->BetValueSelect(v);
       area->ChipImgSelect(i);
     });
-    area->chipimg.push_back(panel(table, "ChipPick" + std::to_string(v), {x, -400, 150, 90}, i == 0, "chip_pick"));
   }
   captions->captions.push_back({selected, [ui] { return "chip " + std::to_string(Shared::ChipValue(ui->currentChip)); }});
 
@@ -248,11 +249,16 @@ void build_dragon_scene(engine::Scene& scene) {
   reveal->Imgs = {"marker_dragon", "marker_tie", "marker_tiger"};
   for (int s = 0; s < 4; ++s) {
     G::Cards set;
-    for (int r = 1; r <= 13; ++r) set.card.push_back(card_sprite(s, r));
+    for (int r = 1; r <= 13; ++r) {
+      set.card.push_back(card_sprite(s, r));
+      describe_card(card_sprite(s, r), kRanks[static_cast<std::size_t>(r - 1)], kSuits[static_cast<std::size_t>(s)]);
+    }
     reveal->Card.push_back(set);
   }
   reveal->TigerBackCard = "card_back_tiger";
   reveal->ElephantBackCard = "card_back_dragon";
+  describe_card_back(reveal->TigerBackCard);
+  describe_card_back(reveal->ElephantBackCard);
   reveal->Card1 = image(table, "Card1", reveal->TigerBackCard, {-160, 260, 140, 200});
   reveal->Card2 = image(table, "Card2", reveal->ElephantBackCard, {160, 260, 140, 200});
   Text* card1 = text(table, "DragonCard", "", {-160, 140, 300, 40}, 28);

@@ -87,6 +87,8 @@ void build_board(engine::GameObject* table, RouletteScreen* s) {
     engine::GameObject* c = panel(board, "Cell" + name, box, true, colour);
     hidden_image(c, "Blink" + name, "cell_blink", {0, 0, box.w, box.h});
     spot(c, name, "StraightUp", {0, 0, box.w - 20, box.h - 20});
+    // The number above the stake, which shows in the cell's middle.
+    text(c, "Number" + name, n == 37 ? "00" : name, {0, box.h / 2 - 16, box.w - 6, 28}, 24)->set_color(engine::Color::white());
     s->BetsNumber[static_cast<std::size_t>(n)] = c;
   };
   const auto& reds = Roulette::Gameplay::OutsideSet(Roulette::Gameplay::Outside::Red);
@@ -129,8 +131,15 @@ void build_board(engine::GameObject* table, RouletteScreen* s) {
 
   // Outside spots, found by these names.
   const float right = kBoardLeft + 12 * kCell;
+  // A spot's face and name lie under it, the name above the stake in its middle.
+  auto face = [&](const std::string& name, Box box, const std::string& caption, const std::string& sprite) {
+    image(board, "Face " + name, sprite, {box.x, box.y, box.w - 4, box.h - 4});
+    text(board, "Name " + name, caption, {box.x, box.y + box.h / 2 - 12, box.w - 8, 24}, 20)->set_color(engine::Color::white());
+  };
   auto outside = [&](std::vector<engine::Weak<engine::GameObject>>& list, const std::string& name, const char* tag,
-                     Box box, bool flash_first, std::vector<engine::Weak<engine::GameObject>>* group) {
+                     Box box, bool flash_first, std::vector<engine::Weak<engine::GameObject>>* group,
+                     const std::string& caption) {
+    if (!caption.empty()) face(name, box, caption, "outside_spot");
     engine::GameObject* o = spot(board, name, tag, box, flash_first);
     list.push_back(o);
     if (group && flash_first) group->push_back(o->child(0));
@@ -138,26 +147,27 @@ void build_board(engine::GameObject* table, RouletteScreen* s) {
   };
   for (int c = 0; c < 3; ++c)
     outside(s->ColumnBets_Button, "2:1(Col0" + std::to_string(c + 1) + ")", ("column0" + std::to_string(c + 1)).c_str(),
-            {right, kBoardBottom + static_cast<float>(2 - c) * kCell, kCell, kCell}, true, nullptr);
+            {right, kBoardBottom + static_cast<float>(2 - c) * kCell, kCell, kCell}, true, nullptr, "2 to 1");
   const char* dozens[] = {"1st12", "2nd12", "3rd 12"};
   std::vector<engine::Weak<engine::GameObject>>* dozen_groups[] = {&s->dozen1, &s->dozen2, &s->dozen3};
   for (int d = 0; d < 3; ++d)
     outside(s->dozenBets_button, dozens[d], ("dozen0" + std::to_string(d + 1)).c_str(),
             {kBoardLeft + (static_cast<float>(d) * 4 + 1.5f) * kCell, kBoardBottom - kCell, 4 * kCell, kCell * 0.8f},
-            true, dozen_groups[d]);
+            true, dozen_groups[d], std::string(d == 0 ? "1st" : d == 1 ? "2nd" : "3rd") + " 12");
   const float y = kBoardBottom - 1.9f * kCell;
   auto at = [&](int i) { return kBoardLeft + (static_cast<float>(i) * 2 + 0.5f) * kCell; };
-  outside(s->onetoEighteenBets_Button, "1st18", "OneToEighteen", {at(0), y, 2 * kCell, kCell * 0.8f}, true, &s->eighteen);
-  outside(s->evenBets_button, "Even", "even", {at(1), y, 2 * kCell, kCell * 0.8f}, true, &s->even);
+  outside(s->onetoEighteenBets_Button, "1st18", "OneToEighteen", {at(0), y, 2 * kCell, kCell * 0.8f}, true, &s->eighteen, "1 to 18");
+  outside(s->evenBets_button, "Even", "even", {at(1), y, 2 * kCell, kCell * 0.8f}, true, &s->even, "Even");
   for (auto [name, tag, i, group] : {std::tuple{"Red", "red", 2, &s->red}, std::tuple{"Black", "black", 3, &s->black}}) {
+    face(name, {at(i), y, 2 * kCell, kCell * 0.8f}, name, std::string(name) == "Red" ? "cell_red" : "cell_black");
     engine::GameObject* glow = hidden_image(board, std::string("Glow ") + name, "spot_glow", {at(i), y, 2 * kCell, kCell * 0.8f});
     group->push_back(glow);
     outside(std::string(name) == "Red" ? s->redBets_button : s->blackBets_button, name, tag,
-            {at(i), y, 2 * kCell, kCell * 0.8f}, false, nullptr);
+            {at(i), y, 2 * kCell, kCell * 0.8f}, false, nullptr, "");
   }
-  outside(s->oddBets_button, "Odd", "odd", {at(4), y, 2 * kCell, kCell * 0.8f}, true, &s->odd);
+  outside(s->oddBets_button, "Odd", "odd", {at(4), y, 2 * kCell, kCell * 0.8f}, true, &s->odd, "Odd");
   outside(s->nineteentoThirtysixBets_Button, "19-36", "NineteenToThirtysix", {at(5), y, 2 * kCell, kCell * 0.8f}, true,
-          &s->nine);
+          &s->nine, "19 to 36");
 }
 
 void build_wheel(engine::GameObject* table, RouletteScreen* s) {

@@ -61,7 +61,9 @@ class SelectedChipDisplay : public engine::Component {
 };
 
 std::string button_label(const ViewModel::ButtonTable& b) {
-  return b.isPleno ? std::to_string(b.buttonValue.front()) : b.buttonName;
+  if (b.isPleno) return std::to_string(b.buttonValue.front());
+  // A column's name is wider than its spot; it reads as its payout.
+  return b.buttonKey == ViewModel::KeyButton::Column ? "2:1" : b.buttonName;
 }
 
 void build_bet_button(engine::GameObject* table, ViewModel::ButtonTable& data) {
@@ -200,7 +202,8 @@ void build_table_roulette_scene(engine::Scene& scene) {
     gm->LastFive.emplace_back(text(five, "LastFive_" + std::to_string(i), "", {-200.f + i * 100, 0, 90, 70}, 40));
 
   // The chip bar: tap a chip to slide it under the selector.
-  engine::GameObject* bar = panel(root, "ChipBars", {150, -430, 1300, 130});
+  // Right of the money column, so the selector leaves Take and the balance in view.
+  engine::GameObject* bar = panel(root, "ChipBars", {300, -430, 1300, 130});
   engine::GameObject* selector = panel(bar, "ChipSelector", {-590, 0, 110, 110}, true, "chip_selector");
   selector->AddComponent<engine::TriggerCollider>(engine::Vec2{60, 60});
   selector->AddComponent<Components::ChipSelectInput>();
@@ -252,7 +255,7 @@ void build_table_roulette_scene(engine::Scene& scene) {
   play_btn->onClick.AddListener([play] { play->OnClick(); });
 
   // Options: music, the layout slide, pause and exit.
-  engine::GameObject* options = panel(root, "OptionsPanel", {700, 480, 500, 90});
+  engine::GameObject* options = panel(root, "OptionsPanel", {660, 480, 500, 90});
   auto* music_btn = button(options, "MusicBtn", "Music", {-180, 0, 130, 70});
   auto* music = music_btn->gameObject()->AddComponent<Components::GameMusicInput>();
   music_btn->onClick.AddListener([music] { music->OnClick(); });

@@ -198,8 +198,11 @@ void build_triple_fun_scene(engine::Scene& scene) {
   };
   s->LeftShadow_panel = panel(root, "LeftShadow_panel", {-100, 60, 1920, 1080}, false, "shadow");
   s->LeftShadow_panel->AddComponent<SortingCanvas>();
+  // A dimming veil, not a wall: the timer, balance and wheel stay readable through it.
+  s->LeftShadow_panel->GetComponent<engine::Image>()->set_color({0, 0, 0, 0.35f});
   s->RighteShadow_panel = panel(root, "RighteShadow_panel", {0, 0, 1920, 1080}, false, "shadow");
   s->RighteShadow_panel->AddComponent<SortingCanvas>();
+  s->RighteShadow_panel->GetComponent<engine::Image>()->set_color({0, 0, 0, 0.35f});
   engine::GameObject* double_table = table("DoubleBetting_Table", {0, 80, 560, 560}, "DoubleBet_tableZoomIn",
                                            "DoubleBet_tableZoomOut");
   s->DoubleBetting_Table = double_table;
@@ -228,7 +231,9 @@ void build_triple_fun_scene(engine::Scene& scene) {
            [s, k] { s->columnbets(k); });
   for (int v = 0; v <= 900; v += 100) {
     const std::string label = v == 0 ? "000" : std::to_string(v);
-    button(root, "Section" + label, label, {350.f + 60 * (v / 100), -250, 56, 50}, [s, v] { s->BetsBtn(v); });
+    button(root, "Section" + label, label, {350.f + 60 * (v / 100), -250, 56, 50}, [s, v] { s->BetsBtn(v); })
+        ->label()
+        ->set_font_size(22);  // "300" whole inside its button
   }
 
   // Clear buttons show with their zoomed-in table.
@@ -267,18 +272,19 @@ void build_triple_fun_scene(engine::Scene& scene) {
   auto* take_twin = button(root, "Take", "TAKE", {700, -480, 160, 80}, [s] { s->SendTakeAmountRequest(); });
   take_twin->gameObject()->SetActive(false);
   s->Takepink = take_twin->gameObject();
-  s->Repeatbtn = button(root, "Repeat", "REPEAT", {880, -480, 180, 80}, [s] { s->Repeatbetts(); });
+  s->Repeatbtn = button(root, "Repeat", "REPEAT", {870, -480, 160, 80}, [s] { s->Repeatbetts(); });
   s->prevbet = image(root, "RepeatHint", "prevbet", {880, -400, 120, 40})->gameObject();
   s->prevbetpink = image(root, "RepeatHintPink", "prevbet_pink", {880, -400, 120, 40})->gameObject();
   s->prevbet->SetActive(false);
   s->prevbetpink->SetActive(false);
 
   // The boards' stakes as lines of text.
-  auto* summary = panel(root, "BoardSummary", {0, 380, 1600, 40})->AddComponent<BoardSummary>();
+  // Below the boards, above the chips.
+  auto* summary = panel(root, "BoardSummary", {-100, -300, 1400, 40})->AddComponent<BoardSummary>();
   summary->screen = s;
-  summary->singles = text(summary->gameObject(), "SingleStakes", "Single bets: none", {0, 0, 1600, 40}, 22);
-  summary->doubles = text(summary->gameObject(), "DoubleStakes", "Double bets: none", {0, -36, 1600, 40}, 22);
-  summary->triples = text(summary->gameObject(), "TripleStakes", "Triple bets: none", {0, -72, 1600, 40}, 22);
+  summary->singles = text(summary->gameObject(), "SingleStakes", "Single bets: none", {0, 0, 1400, 30}, 20);
+  summary->doubles = text(summary->gameObject(), "DoubleStakes", "Double bets: none", {0, -28, 1400, 30}, 20);
+  summary->triples = text(summary->gameObject(), "TripleStakes", "Triple bets: none", {0, -56, 1400, 30}, 20);
 }
 
 }  // namespace scenes
