@@ -280,10 +280,25 @@ struct WindowFrontEnd::Impl {
     const float s = scale();
     const SDL_FPoint p = px(x.center);
     const float w = std::fabs(size.x * x.scale.x) * s, h = std::fabs(size.y * x.scale.y) * s;
-    const SDL_FRect dst{p.x - w / 2, p.y - h / 2, w, h};
-    SDL_SetTextureColorMod(white, c.r, c.g, c.b);
-    SDL_SetTextureAlphaMod(white, u8(alpha * static_cast<float>(c.a) / 255.f));
-    SDL_RenderCopyExF(renderer, white, nullptr, &dst, -x.angle, nullptr, SDL_FLIP_NONE);
+    const Uint8 a = u8(alpha * static_cast<float>(c.a) / 255.f);
+    if (a == 0) return;
+    // Opaque fills are copies, not blends: most of the picture is opaque stand-ins.
+    SDL_SetRenderDrawBlendMode(renderer, a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    if (std::fmod(std::fabs(x.angle), 360.f) < 0.01f) {
+      const SDL_FRect dst{p.x - w / 2, p.y - h / 2, w, h};
+      SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, a);
+      SDL_RenderFillRectF(renderer, &dst);
+      return;
+    }
+    // Turned: two triangles, far cheaper on the software renderer than a turned copy.
+    const double rad = x.angle * std::numbers::pi / 180.0;
+    const float cs = static_cast<float>(std::cos(rad)), sn = static_cast<float>(std::sin(rad));
+    const SDL_Color col{c.r, c.g, c.b, a};
+    SDL_Vertex v[4];
+    const float dx[4] = {-w / 2, w / 2, w / 2, -w / 2}, dy[4] = {-h / 2, -h / 2, h / 2, h / 2};
+    for (int i = 0; i < 4; ++i) v[i] = {{p.x + dx[i] * cs + dy[i] * sn, p.y - dx[i] * sn + dy[i] * cs}, col, {0, 0}};
+    const int order[6] = {0, 1, 2, 0, 2, 3};
+    SDL_RenderGeometry(renderer, nullptr, v, 4, order, 6);
   }
 
   // A radial fill from the top, clockwise, over the fraction f of a turn.
@@ -294,6 +309,7 @@ struct WindowFrontEnd::Impl {
     const int steps = std::max(2, static_cast<int>(48 * f));
     std::vector<SDL_Vertex> v;
     const SDL_Color col{c.r, c.g, c.b, u8(alpha * static_cast<float>(c.a) / 255.f)};
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
     for (int i = 0; i < steps; ++i) {
       const double a0 = 2 * std::numbers::pi * f * i / steps, a1 = 2 * std::numbers::pi * f * (i + 1) / steps;
       v.push_back({p, col, {0, 0}});
@@ -602,6 +618,7 @@ struct WindowFrontEnd::Impl {
     pixels_drawn += static_cast<std::uint64_t>(region.w) * static_cast<std::uint64_t>(region.h);
     SDL_RenderSetClipRect(renderer, full ? nullptr : &region);
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
     if (full) SDL_RenderClear(renderer);
     else SDL_RenderFillRect(renderer, &region);
     // The canvas itself, inside the letterbox.
@@ -998,7 +1015,11 @@ WindowFrontEnd::WindowFrontEnd(Options options) : impl_(std::make_unique<Impl>()
     SDL_DestroyRenderer(m.renderer);
     m.renderer = nullptr;
   }
-  if (!m.renderer) m.renderer = SDL_CreateRenderer(m.window, -1, SDL_RENDERER_SOFTWARE);
+  if (!m.renderer) {
+    // The window's own pixels, not a GL texture: that would bring the CPU's GL back to present.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    m.renderer = SDL_CreateRenderer(m.window, -1, SDL_RENDERER_SOFTWARE);
+  }
   if (!m.renderer) {
     m.error = std::string("no renderer: ") + SDL_GetError();
     return;
