@@ -143,10 +143,11 @@ void build_dragon_scene(engine::Scene& scene) {
   timer->countdownTxt = text(table, "Countdown", "", {0, 410, 200, 60}, 48);
 
   // Top bar.
-  ui->usernameTxt = text(table, "PlayerName", "", {-760, 480, 360, 50}, 32);
+  ui->usernameTxt = text(table, "PlayerName", "", {-560, 480, 320, 50}, 32);  // right of the menu's bell
   ui->balanceTxt = text(table, "Balance", "", {-760, 420, 360, 50}, 36);
   button(table, "ExitBtn", "Exit", {860, 380, 160, 80}, [ui] { ui->ExitLobby(); });
-  button(table, "HistoryBtn", "History", {860, 280, 160, 80}, [request] { request->OnHistoryRecordGame(); });
+  // Beside Exit, above the seats.
+  button(table, "HistoryBtn", "History", {690, 380, 160, 80}, [request] { request->OnHistoryRecordGame(); });
 
   // The three spots: totals of every player and the player's own stake.
   struct SpotSpec {

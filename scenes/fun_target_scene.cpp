@@ -164,7 +164,7 @@ void build_fun_target_scene(engine::Scene& scene) {
   face->resultImage = face_image;
   face->sprites.assign(faces.begin(), faces.end());
   wheel->innerWheel = face;
-  engine::GameObject* arrow = image(root, "Arrow", "ft_arrow_0", {0, 320, 60, 80})->gameObject();
+  engine::GameObject* arrow = image(root, "Arrow", "ft_arrow_0", {0, 295, 50, 60})->gameObject();
   blinker(arrow, "ft_arrow_0", "ft_arrow_1");
   screen->arrow = arrow;
   auto* caption = root->AddComponent<WheelCaption>();

@@ -133,8 +133,8 @@ void build_board(engine::GameObject* table, RouletteScreen* s) {
   const float right = kBoardLeft + 12 * kCell;
   // A spot's face and name lie under it, the name above the stake in its middle.
   auto face = [&](const std::string& name, Box box, const std::string& caption, const std::string& sprite) {
-    image(board, "Face " + name, sprite, {box.x, box.y, box.w - 4, box.h - 4});
-    text(board, "Name " + name, caption, {box.x, box.y + box.h / 2 - 12, box.w - 8, 24}, 20)->set_color(engine::Color::white());
+    auto* look = image(board, "Face " + name, sprite, {box.x, box.y, box.w - 4, box.h - 4});
+    text(look->gameObject(), "Name " + name, caption, {0, box.h / 2 - 12, box.w - 8, 24}, 20)->set_color(engine::Color::white());
   };
   auto outside = [&](std::vector<engine::Weak<engine::GameObject>>& list, const std::string& name, const char* tag,
                      Box box, bool flash_first, std::vector<engine::Weak<engine::GameObject>>* group,
@@ -206,6 +206,7 @@ void build_wheel(engine::GameObject* table, RouletteScreen* s) {
   controller->ballDropPoint = drop;
   controller->ball = hidden_image(wheel, "Ball", "ball", {0, 0, 20, 20});
   engine::GameObject* diamonds = panel(wheel, "Diamonds", {0, 0, 500, 500}, true, "wheel_diamonds");
+  diamonds->GetComponent<engine::Image>()->set_color({1, 1, 1, 0.25f});  // the disk shows through its ring
   auto* dia = diamonds->AddComponent<engine::Animator>();
   dia->add_state("Diamond", engine::Seconds(1), true);
   controller->diamondAnimator = dia;
@@ -252,13 +253,14 @@ void build_roulette_scene(engine::Scene& scene) {
   s->anime = table_zoom;
 
   // Texts along the top.
-  s->balanceTxt = text(table, "Balance", "0.00", {-760, 490, 300, 60}, 40);
-  s->totalBetsTxt = text(table, "TotalBet", "0", {-420, 490, 260, 60}, 40);
-  s->WinText = text(table, "Win", "0", {-120, 490, 260, 60}, 40);
-  s->timerTxt = text(table, "Timer", "0 : 0", {160, 490, 220, 60}, 48);
-  response->RoundCount = text(table, "Round", "0", {400, 490, 160, 60}, 32);
+  // Right of Exit, the round left of the timer and clear of the history.
+  s->balanceTxt = text(table, "Balance", "0.00", {-640, 490, 220, 60}, 40);
+  s->totalBetsTxt = text(table, "TotalBet", "0", {-420, 490, 200, 60}, 40);
+  s->WinText = text(table, "Win", "0", {-220, 490, 180, 60}, 40);
+  s->timerTxt = text(table, "Timer", "0 : 0", {170, 490, 200, 60}, 48);
+  response->RoundCount = text(table, "Round", "0", {-20, 490, 160, 60}, 32);
   s->MessagePopup = text(table, "Message", "", {-200, 400, 1100, 60}, 34);
-  s->resultTxt = text(table, "Result", "-", {560, -60, 200, 60}, 44);
+  s->resultTxt = text(table, "Result", "-", {200, 20, 200, 60}, 44);  // between the small wheel and the big one
   s->resultTxt->gameObject()->SetActive(false);
   s->timeGlow = hidden_image(table, "TimeGlow", "time_glow", {160, 490, 260, 80});
   engine::GameObject* history = panel(table, "History", {560, 520 - 30, 500, 60});
@@ -270,6 +272,8 @@ void build_roulette_scene(engine::Scene& scene) {
 
   build_board(table, s);
   s->_tableImage = hidden_image(table, "TableOverlay", "table_closed", {-20, -300, 1300, 560});
+  // Closed betting dims the board; the player's own stakes stay readable.
+  s->_tableImage->GetComponent<engine::Image>()->set_color({0.2f, 0.2f, 0.2f, 0.45f});
   build_wheel(table, s);
   s->middlewheel = image(table, "MiddleWheel", "wheel_small", {0, 200, 200, 200})->gameObject();
   s->wheelright = hidden_image(table, "WheelRight", "wheel_right", {800, 200, 200, 200});

@@ -112,18 +112,19 @@ void build_triple_fun_scene(engine::Scene& scene) {
   s->Wheel = wheel_obj;
   s->wheel = w;
   s->Wheel_shadowPanel = panel(root, "Wheel_shadowPanel", {0, 0, 1920, 1080}, false, "shadow");
-  text(root, "ResultLabel", "Result", {-860, -200, 160, 50}, 28);
-  w->OuterWheel_txt = text(root, "OuterWheel_txt", "", {-740, -200, 60, 50}, 32);
-  w->MediumWheel_txt = text(root, "MediumWheel_txt", "", {-680, -200, 60, 50}, 32);
-  w->InnerWheel_txt = text(root, "InnerWheel_txt", "", {-620, -200, 60, 50}, 32);
-  w->WinNo_txt = s->WinNo_txt = text(root, "WinNo_txt", "", {-500, -200, 140, 50}, 32);
+  text(root, "ResultLabel", "Result", {-860, -170, 160, 50}, 28);
+  w->OuterWheel_txt = text(root, "OuterWheel_txt", "", {-740, -170, 60, 50}, 32);
+  w->MediumWheel_txt = text(root, "MediumWheel_txt", "", {-680, -170, 60, 50}, 32);
+  w->InnerWheel_txt = text(root, "InnerWheel_txt", "", {-620, -170, 60, 50}, 32);
+  w->WinNo_txt = s->WinNo_txt = text(root, "WinNo_txt", "", {-500, -170, 140, 50}, 32);
   const char* rows[] = {"Single", "Double", "Triple"};
   for (int r = 0; r < 3; ++r) {
-    text(root, std::string(rows[r]) + "HistoryLabel", std::string(rows[r]) + " last", {-860, -260.f - 50 * r, 180, 44}, 24);
+    // Above the single board.
+    text(root, std::string(rows[r]) + "HistoryLabel", std::string(rows[r]) + " last", {-860, -220.f - 45 * r, 180, 44}, 24);
     auto& slots = r == 0 ? w->Single_Last5 : r == 1 ? w->Double_Last5 : w->Triple_Last5;
     for (int k = 0; k < 5; ++k)
       slots.push_back(text(root, std::string(rows[r]) + "Last" + std::to_string(k + 1), "",
-                           {-740.f + 70 * k, -260.f - 50 * r, 64, 44}, 24));
+                           {-740.f + 70 * k, -220.f - 45 * r, 64, 44}, 24));
   }
   s->wheelZoomON = button(root, "WheelZoomOn", "ZOOM", {-860, 380, 140, 60}, [s] { s->zoomon(); });
   s->WheelZoomOff = button(root, "WheelZoomOff", "UNZOOM", {-700, 380, 160, 60}, [s] { s->zoomoff(); });

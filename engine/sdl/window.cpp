@@ -415,10 +415,12 @@ struct WindowFrontEnd::Impl {
       if (!shown.empty()) label(shown, it.x, {size.x - 20, size.y}, 30, TextAnchor::MiddleLeft, {20, 20, 20, 255}, it.alpha);
     }
     if (auto* tg = o->GetComponent<Toggle>(); tg && tg->enabled()) {
+      // A small box in the upper left corner, clear of a centred label.
       Xform box = it.x;
-      box.center.x -= size.x * it.x.scale.x / 2 - 20;
-      fill(box, {30, 30}, {250, 250, 250, 255}, it.alpha);
-      if (tg->is_on()) fill(box, {18, 18}, {30, 140, 60, 255}, it.alpha);
+      box.center.x -= size.x * it.x.scale.x / 2 - 12;
+      box.center.y += size.y * it.x.scale.y / 2 - 12;
+      fill(box, {18, 18}, {250, 250, 250, 255}, it.alpha);
+      if (tg->is_on()) fill(box, {10, 10}, {30, 140, 60, 255}, it.alpha);
     }
     if (auto* sl = o->GetComponent<Slider>(); sl && sl->enabled()) {
       fill(it.x, {size.x, 8}, {90, 90, 90, 255}, it.alpha);
@@ -965,7 +967,7 @@ struct WindowFrontEnd::Impl {
         if (below(later.obj, it.obj) || modal_of(later.obj) != layer) continue;
         if (std::fmod(std::fabs(later.x.angle), 360.f) > 0.01f) continue;
         const float share = area(cut(s.r, box(later))) / area(s.r);
-        if (share > (s.is_text ? 0.3f : 0.5f)) {
+        if (share > (s.is_text ? 0.1f : 0.5f)) {
           faults.push_back(what + ": covered by " + later.obj->name());
           break;
         }

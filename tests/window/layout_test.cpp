@@ -93,3 +93,44 @@ TEST_F(LayoutTest, TheLobbyWithEachPanelOpen) {
 }
 
 }  // namespace
+
+namespace {
+
+// The socket rooms' tables as a player sees them once joined: the joining screen gone, the
+// table shown, as the room's first sync leaves them.
+TEST_F(LayoutTest, EachRoomsTableOnceJoined) {
+  const struct {
+    const char* scene;
+    const char* joining;  // the screen over the table until the first sync
+    const char* table;    // the table's root, shown by that sync; null: always shown
+  } rooms[] = {{"New_RouletteGame", "TurnOnDisplay", "Table"},
+               {"Fun Target", "JoiningPanel", nullptr},
+               {"DragonScene", "LoadingPanel", nullptr},
+               {"AndarBahar 1", nullptr, nullptr},
+               {"TripleFun2", nullptr, nullptr}};
+  for (const auto& r : rooms) {
+    engine::world().load_scene(r.scene);
+    run(0.5);
+    if (r.joining)
+      if (auto* j = engine::world().find(r.joining, true)) j->SetActive(false);
+    if (r.table)
+      if (auto* t = engine::world().find(r.table, true)) t->SetActive(true);
+    run(0.5);
+    // Texts the round fills (balance, round, result, stakes) hold a value of a usual width.
+    std::function<void(engine::GameObject*)> fill = [&](engine::GameObject* o) {
+      if (!o->activeSelf()) return;
+      if (auto* t = o->GetComponent<engine::Text>(); t && t->enabled() && t->text().empty()) t->set_text("123");
+      for (auto& c : o->children()) fill(c.get());
+    };
+    for (engine::Scene* s : engine::world().loaded_scenes())
+      for (auto& root : s->roots()) fill(root.get());
+    run(0.1);
+    if (const char* dir = std::getenv("LAYOUT_SHOTS")) window_->save_png(std::string(dir) + "/" + r.scene + ".png");
+    expect_clean(std::string(r.scene) + " joined");
+    engine::world().reset();
+    Scripts::Assets::reset();
+    scenes::register_all();
+  }
+}
+
+}  // namespace
