@@ -271,7 +271,9 @@ void build_andar_bahar_scene(engine::Scene& scene) {
   // The side menu and the button that opens it.
   engine::GameObject* menu = panel(root, "SideMenu", {-700, 100, 380, 520}, true, "panel");
   auto* side = menu->AddComponent<AndarBaharLeftSideMenu>();
-  button(root, "MenuBtn", "MENU", {-860, 480, 160, 80}, [side] { side->ShowPopup(); });
+  auto* dropdown = menu->AddComponent<engine::Modal>();
+  dropdown->set_blocks_outside(false);
+  dropdown->set_close_button(button(root, "MenuBtn", "MENU", {-860, 480, 160, 80}, [side] { side->ShowPopup(); }));
   side->LobbyBtn = button(menu, "SideLobbyBtn", "LOBBY", {0, 180, 300, 80});
   side->soundBtn = button(menu, "SoundBtn", "SOUND", {0, 80, 300, 80});
   side->musicBtn = button(menu, "MusicBtn", "MUSIC", {0, -20, 300, 80});
@@ -286,6 +288,7 @@ void build_andar_bahar_scene(engine::Scene& scene) {
        "Andar and Bahar in turn; the side that gets the matching card wins.",
        {0, 60, 1100, 500}, 32, engine::TextAnchor::UpperLeft);
   side->rulesBackBtn = button(rules, "RulesBackBtn", "CLOSE", {0, -320, 300, 80});
+  rules->AddComponent<engine::Modal>()->set_close_button(side->rulesBackBtn.get());
   side->rulesPanel = rules;
 }
 

@@ -313,6 +313,7 @@ void build_dragon_scene(engine::Scene& scene) {
 
   // History panel: the strip's copy, the grid and the slot rows.
   GameObject* history = panel(root, "HistoryPanel", {0, 0, 1400, 900}, false, "panel");
+  history->AddComponent<engine::Modal>();
   ui->HistoryPanel = history;
   for (int i = 0; i < kStripLength; ++i)
     ui->TopBG.push_back(image(history, "Top" + std::to_string(i), "marker_empty",

@@ -649,6 +649,9 @@ struct WindowFrontEnd::Impl {
   GameObject* widget_at(Vec2 p) const {
     GameObject* found = nullptr;
     const Item* modal = top_modal();
+    // Outside a drop-down, the scene gets the click as if it were not there.
+    if (modal && !modal->obj->GetComponent<Modal>()->blocks_outside() && !inside(modal->x, modal->obj->rect().size, p))
+      modal = nullptr;
     for (const Item& it : items) {
       GameObject* o = it.obj;
       if (!o->activeInHierarchy() || !has_component<PointerHandler>(o)) continue;
@@ -698,7 +701,7 @@ struct WindowFrontEnd::Impl {
       pressed = w;
       Input::pointer_down(w);
       if (field) focus(field);
-    } else if (!top_modal() && raycast_2d(p)) {
+    } else if (blocked_at(p) == nullptr && raycast_2d(p)) {
       // The table's spots lie behind any panel that is shown.
       down_on_collider = true;
     }
@@ -724,7 +727,7 @@ struct WindowFrontEnd::Impl {
   }
 
   void wheel(Vec2 p, int dy) {
-    const Item* modal = top_modal();
+    const Item* modal = blocked_at(p);
     for (auto it = items.rbegin(); it != items.rend(); ++it) {
       auto* sr = it->obj->GetComponent<ScrollRect>();
       if (!sr || !sr->enabled() || !inside(it->x, it->obj->rect().size, p)) continue;
@@ -735,21 +738,29 @@ struct WindowFrontEnd::Impl {
     }
   }
 
+  // The modal panel that keeps a click at p from the scene, or none.
+  const Item* blocked_at(Vec2 p) const {
+    const Item* modal = top_modal();
+    if (!modal) return nullptr;
+    if (modal->obj->GetComponent<Modal>()->blocks_outside() || inside(modal->x, modal->obj->rect().size, p)) return modal;
+    return nullptr;
+  }
+
   // Escape closes the top panel: its close button as a click would, or else it is hidden.
   // The close button of a dialog open inside the panel comes first, being drawn above.
   bool close_top_modal() {
     const Item* modal = top_modal();
     if (!modal) return false;
     auto* m = modal->obj->GetComponent<Modal>();
-    Button* close = nullptr;
-    for (auto it = items.rbegin(); it != items.rend() && !close; ++it) {
+    // Its own close button (a menu's may be the button that opened it), else one named so.
+    Button* close = m->close_button() && m->close_button()->usable() ? m->close_button() : nullptr;
+    for (auto it = items.rbegin(); it != items.rend() && !close && !m->close_button(); ++it) {
       if (!below(it->obj, modal->obj)) continue;
       auto* b = it->obj->GetComponent<Button>();
       if (!b || !b->usable()) continue;
-      if (b == m->close_button()) close = b;
       std::string name = it->obj->name();
       std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-      if (!m->close_button() && (name.find("close") != std::string::npos || name.find("back") != std::string::npos)) close = b;
+      if (name.find("close") != std::string::npos || name.find("back") != std::string::npos) close = b;
     }
     if (close) close->click();
     else modal->obj->SetActive(false);

@@ -287,6 +287,36 @@ TEST_F(DesktopHabitsTest, APanelTakesTheClicksAndBlocksTheSceneBehindIt) {
   EXPECT_EQ(ps.tile_clicks, 1);
 }
 
+TEST_F(DesktopHabitsTest, ADropDownTakesTheClicksInItsAreaAndLetsTheOthersThrough) {
+  int tile = 0, behind = 0, item = 0;
+  engine::GameObject* menu = nullptr;
+  engine::world().register_scene("S", [&](engine::Scene& s) {
+    auto* root = scenes::canvas(s);
+    scenes::button(root, "Tile", "Tile", {-600, 0, 300, 300}, [&] { ++tile; });
+    scenes::button(root, "Exit", "Exit", {600, 0, 400, 400}, [&] { ++behind; });
+    menu = scenes::panel(root, "Menu", {600, 0, 400, 400}, true, "panel");
+    menu->AddComponent<engine::Modal>()->set_blocks_outside(false);
+    scenes::button(menu, "Sound", "Sound", {0, 150, 300, 80}, [&] { ++item; });
+  });
+  engine::world().load_scene("S");
+  run(0.1);
+  push_click(engine::world().find("Tile"));
+  run(0.1);
+  push_click(engine::world().find("Sound"));
+  run(0.1);
+  push_click(menu);  // the menu's own area, over Exit
+  run(0.1);
+  EXPECT_EQ(tile, 1);
+  EXPECT_EQ(item, 1);
+  EXPECT_EQ(behind, 0);
+  push_key(SDLK_ESCAPE);
+  run(0.1);
+  EXPECT_FALSE(menu->activeSelf());
+  push_click(engine::world().find("Exit"));
+  run(0.1);
+  EXPECT_EQ(behind, 1);
+}
+
 TEST_F(DesktopHabitsTest, OnlyMinimisingIsTheBackgroundAndNothingIsDrawnThen) {
   PauseLog* log = nullptr;
   engine::Text* clock = nullptr;
