@@ -527,15 +527,23 @@ struct WindowFrontEnd::Impl {
     const SDL_FPoint p = px(it.x.center);
     float hw = std::fabs(size.x * it.x.scale.x) * k / 2, hh = std::fabs(size.y * it.x.scale.y) * k / 2;
     float l = p.x - hw, r = p.x + hw, t = p.y - hh, b = p.y + hh;
-    if (auto* tx = it.obj->GetComponent<Text>(); tx && tx->enabled() && !tx->text().empty()) {
+    auto* tx = it.obj->GetComponent<Text>();
+    const bool has_text = tx && tx->enabled() && !tx->text().empty();
+    if (!has_text && std::fmod(std::fabs(it.x.angle), 360.f) > 0.01f) {
+      // A turned box: the bounds of its turned corners.
+      const double rad = it.x.angle * std::numbers::pi / 180.0;
+      const float ex = hw * std::fabs(static_cast<float>(std::cos(rad))) + hh * std::fabs(static_cast<float>(std::sin(rad)));
+      const float ey = hw * std::fabs(static_cast<float>(std::sin(rad))) + hh * std::fabs(static_cast<float>(std::cos(rad)));
+      l = p.x - ex, r = p.x + ex, t = p.y - ey, b = p.y + ey;
+    } else if (has_text) {
       const Placed pl = place_label(tx->text(), it.x, size, tx->font_size(), tx->alignment());
       if (pl.t) {
         l = std::min(l, pl.dst.x), r = std::max(r, pl.dst.x + pl.dst.w);
         t = std::min(t, pl.dst.y), b = std::max(b, pl.dst.y + pl.dst.h);
       }
     }
-    if (std::fmod(std::fabs(it.x.angle), 360.f) > 0.01f) {
-      // Turned: the circle around the box holds it at any angle.
+    if (has_text && std::fmod(std::fabs(it.x.angle), 360.f) > 0.01f) {
+      // Turned text: the circle around the box holds it at any angle.
       const float cx = (l + r) / 2, cy = (t + b) / 2;
       const float rad = std::hypot(std::max(cx - l, r - cx), std::max(cy - t, b - cy)) + std::max(std::fabs(cx - p.x), std::fabs(cy - p.y));
       l = cx - rad, r = cx + rad, t = cy - rad, b = cy + rad;
@@ -550,10 +558,34 @@ struct WindowFrontEnd::Impl {
     return out;
   }
 
-  static void grow(std::optional<SDL_Rect>& dirty, const SDL_Rect& r) {
-    if (r.w <= 0 || r.h <= 0) return;
-    if (!dirty) dirty = r;
-    else SDL_UnionRect(&*dirty, &r, &*dirty);
+  static void grow(std::vector<SDL_Rect>& dirty, const SDL_Rect& r) {
+    if (r.w > 0 && r.h > 0) dirty.push_back(r);
+  }
+  static long long area(const SDL_Rect& r) { return static_cast<long long>(r.w) * r.h; }
+
+  // Changes far apart stay separate regions (a wheel and a countdown); near ones merge
+  // where one box costs no more than two. Returns the pixels the regions cover.
+  static long long merge(std::vector<SDL_Rect>& rs, const SDL_Rect& screen) {
+    std::vector<SDL_Rect> cut;
+    for (SDL_Rect r : rs)
+      if (SDL_IntersectRect(&r, &screen, &r)) cut.push_back(r);
+    rs.swap(cut);
+    for (bool merged = true; merged;) {
+      merged = false;
+      for (std::size_t i = 0; i < rs.size() && !merged; ++i)
+        for (std::size_t j = i + 1; j < rs.size() && !merged; ++j) {
+          SDL_Rect u{};
+          SDL_UnionRect(&rs[i], &rs[j], &u);
+          if (SDL_HasIntersection(&rs[i], &rs[j]) || area(u) <= area(rs[i]) + area(rs[j])) {
+            rs[i] = u;
+            rs.erase(rs.begin() + static_cast<std::ptrdiff_t>(j));
+            merged = true;
+          }
+        }
+    }
+    long long total = 0;
+    for (const SDL_Rect& r : rs) total += area(r);
+    return total;
   }
 
   std::optional<std::pair<std::size_t, SDL_Rect>> toast_look() {
@@ -570,7 +602,7 @@ struct WindowFrontEnd::Impl {
     if (w != last_w || h != last_h) full = true, last_w = w, last_h = h;
     if (!picture_valid) full = true;
     now_drawn.clear();
-    std::optional<SDL_Rect> dirty;
+    std::vector<SDL_Rect> dirty;
     const GameObject* before = nullptr;
     std::vector<SDL_Rect> boxes(items.size());
     for (std::size_t i = 0; i < items.size(); ++i) {
@@ -603,35 +635,33 @@ struct WindowFrontEnd::Impl {
         if (toast_now) grow(dirty, toast_now->second);
         if (last_toast) grow(dirty, last_toast->second);
       }
-      if (!dirty) {
-        last_drawn.swap(now_drawn);
-        return false;
-      }
-      const SDL_Rect screen{0, 0, w, h};
-      if (!SDL_IntersectRect(&*dirty, &screen, &*dirty)) {
+      const long long changed = merge(dirty, SDL_Rect{0, 0, w, h});
+      if (dirty.empty()) {
         last_drawn.swap(now_drawn);
         return false;
       }
       // A change over most of the window is drawn whole: clipping would save nothing.
-      if (!keeps_picture || static_cast<long long>(dirty->w) * dirty->h * 2 > static_cast<long long>(w) * h) full = true;
+      if (!keeps_picture || changed * 2 > static_cast<long long>(w) * h) full = true;
     }
     ++drawn;
-    const SDL_Rect region = full ? SDL_Rect{0, 0, w, h} : *dirty;
-    pixels_drawn += static_cast<std::uint64_t>(region.w) * static_cast<std::uint64_t>(region.h);
-    SDL_RenderSetClipRect(renderer, full ? nullptr : &region);
-    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
-    if (full) SDL_RenderClear(renderer);
-    else SDL_RenderFillRect(renderer, &region);
-    // The canvas itself, inside the letterbox.
-    Xform canvas;
-    fill(canvas, {kCanvasW, kCanvasH}, {24, 28, 36, 255}, 1);
-    for (std::size_t i = 0; i < items.size(); ++i) {
-      if (!full && !SDL_HasIntersection(&boxes[i], &region)) continue;
-      draw_item(items[i], full ? nullptr : &region);
+    if (full) dirty.assign(1, SDL_Rect{0, 0, w, h});
+    for (const SDL_Rect& region : dirty) {
+      pixels_drawn += static_cast<std::uint64_t>(area(region));
+      SDL_RenderSetClipRect(renderer, full ? nullptr : &region);
+      SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+      SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+      if (full) SDL_RenderClear(renderer);
+      else SDL_RenderFillRect(renderer, &region);
+      // The canvas itself, inside the letterbox.
+      Xform canvas;
+      fill(canvas, {kCanvasW, kCanvasH}, {24, 28, 36, 255}, 1);
+      for (std::size_t i = 0; i < items.size(); ++i) {
+        if (!full && !SDL_HasIntersection(&boxes[i], &region)) continue;
+        draw_item(items[i], full ? nullptr : &region);
+      }
+      SDL_RenderSetClipRect(renderer, full ? nullptr : &region);
+      draw_toast();
     }
-    SDL_RenderSetClipRect(renderer, full ? nullptr : &region);
-    draw_toast();
     last_drawn.swap(now_drawn);
     last_toast = toast_now;
     picture_valid = true;
