@@ -146,8 +146,8 @@ void build_dragon_scene(engine::Scene& scene) {
   ui->usernameTxt = text(table, "PlayerName", "", {-560, 480, 320, 50}, 32);  // right of the menu's bell
   ui->balanceTxt = text(table, "Balance", "", {-760, 420, 360, 50}, 36);
   button(table, "ExitBtn", "Exit", {860, 380, 160, 80}, [ui] { ui->ExitLobby(); });
-  // Beside Exit, above the seats.
-  button(table, "HistoryBtn", "History", {690, 380, 160, 80}, [request] { request->OnHistoryRecordGame(); });
+  // Beside Menu, clear of the seats and the tiger.
+  button(table, "HistoryBtn", "History", {690, 480, 160, 80}, [request] { request->OnHistoryRecordGame(); });
 
   // The three spots: totals of every player and the player's own stake.
   struct SpotSpec {
@@ -166,7 +166,10 @@ void build_dragon_scene(engine::Scene& scene) {
     GameObject* land = panel(spot, n + "ChipPos", {0, -30, 10, 10});
     GameObject* holder = panel(table, n + "Chips", {0, 0, 0, 0});
     GameObject* ring = panel(spot, n + "Ring", {0, 0, 460, 340}, true, "ring_" + n);
-    Text* total = text(table, n + "Total", "0", {s.x, 120, 300, 50}, 36);
+    text(spot, n + "Name", n == "Tie" ? "TIE" : n == "Dragon" ? "DRAGON" : "TIGER", {0, 30, 400, 60}, 48);
+    text(table, n + "TotalCaption", "all bets", {s.x, 150, 300, 30}, 22);
+    Text* total = text(table, n + "Total", "0", {s.x, 115, 300, 50}, 36);
+    text(table, n + "BetCaption", "your bet", {s.x, -85, 300, 30}, 22);
     Text* own = text(table, n + "Bet", "0", {s.x, -120, 300, 50}, 32);
     switch (s.spot) {
       case Shared::Spot::left:
@@ -262,8 +265,9 @@ void build_dragon_scene(engine::Scene& scene) {
   describe_card_back(reveal->ElephantBackCard);
   reveal->Card1 = image(table, "Card1", reveal->TigerBackCard, {-160, 260, 140, 200});
   reveal->Card2 = image(table, "Card2", reveal->ElephantBackCard, {160, 260, 140, 200});
-  Text* card1 = text(table, "DragonCard", "", {-160, 140, 300, 40}, 28);
-  Text* card2 = text(table, "TigerCard", "", {160, 140, 300, 40}, 28);
+  // Beside their cards, clear of the Tie total below.
+  Text* card1 = text(table, "DragonCard", "", {-315, 260, 170, 120}, 24);
+  Text* card2 = text(table, "TigerCard", "", {315, 260, 170, 120}, 24);
   captions->captions.push_back({card1, [reveal] { return "Dragon: " + card_name(reveal->Card1.get()); }});
   captions->captions.push_back({card2, [reveal] { return "Tiger: " + card_name(reveal->Card2.get()); }});
   for (const char* w : {"Dragon", "Tie", "Tiger"}) {

@@ -371,10 +371,13 @@ struct WindowFrontEnd::Impl {
   bool caret_on(const InputField* f) const {
     return f->is_focused() && static_cast<long long>(Time::realtimeSinceStartup * 2) % 2 == 0;
   }
-  bool tag_shown(const Item& it, const Image* img) const {
+  // Only on one line inside its picture: a tag that does not fit is left out.
+  bool tag_shown(const Item& it, const Image* img) {
     const Vec2 size = it.obj->rect().size;
-    return !it.named && !img->sprite().empty() && !sprite_stand_in(img->sprite()) &&
-           size.x * it.x.scale.x * scale() > 48 && size.y * it.x.scale.y * scale() > 20;
+    if (it.named || img->sprite().empty() || sprite_stand_in(img->sprite()) || size.y * it.x.scale.y * scale() <= 20) return false;
+    const Placed pl = place_label(img->sprite(), it.x, {size.x - 8, size.y - 6}, 12, TextAnchor::UpperLeft);
+    const int line = std::max(6, static_cast<int>(std::lround(12 * scale() * std::fabs(it.x.scale.y))));
+    return pl.t && pl.t->h < line * 2;
   }
 
   void draw_item(const Item& it, const SDL_Rect* region) {
