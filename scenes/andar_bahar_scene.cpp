@@ -170,7 +170,9 @@ void build_andar_bahar_scene(engine::Scene& scene) {
     const std::string name(AndarBahar::Utility::kSpotNames[static_cast<std::size_t>(s)]);
     const Box box = spot_box(s);
     engine::GameObject* spot = panel(spots, "Spot_" + name, box, true, "spot_" + name);
-    spot->AddComponent<engine::Text>(name);
+    auto* spot_name = spot->AddComponent<engine::Text>(name);
+    spot_name->set_font_size(26);
+    spot_name->set_alignment(engine::TextAnchor::UpperCenter);
     spot->AddComponent<engine::Collider2D>(engine::Vec2{box.w, box.h});
     auto* input = spot->AddComponent<G::AndarBahar_InputHandler>();
     input->spot = static_cast<Spots>(s);

@@ -183,6 +183,9 @@ struct WindowFrontEnd::Impl {
     if (has_text(o) || o->GetComponent<InputField>()) return true;
     for (auto& ch : o->children())
       if (ch->activeSelf() && has_text(ch.get())) return true;
+    // The picture on a labelled button is named by the button's label.
+    if (auto* up = o->parent(); up && up->GetComponent<Selectable>())
+      if (Text* l = up->GetComponent<Selectable>()->label(); l && l->enabled() && !l->text().empty()) return true;
     return false;
   }
 
