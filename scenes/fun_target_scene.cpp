@@ -138,7 +138,7 @@ void build_fun_target_scene(engine::Scene& scene) {
   for (int i = 0; i < 10; ++i)
     screen->previousWinsText.push_back(
         // Five each side of the wheel's arrow.
-        text(history, "History" + std::to_string(i), "", {(i < 5 ? -510.f : -290.f) + 100.f * static_cast<float>(i), 0, 90, 60}, 36));
+        text(history, "History" + std::to_string(i), "", {(i < 5 ? -460.f : -440.f) + 100.f * static_cast<float>(i), 0, 90, 60}, 36));
 
   // The wheel, its face and the pointer.
   engine::GameObject* wheel_obj = image(root, "Wheel", "ft_wheel", {0, 20, 520, 520})->gameObject();
