@@ -49,6 +49,8 @@ class WindowFrontEnd {
   // control outside the canvas or covered by an opaque image drawn later (a modal panel over
   // the scene aside), a text over another, a word broken by its box.
   std::vector<std::string> layout_faults();
+  // Texts rendered into pictures so far: a label's text is rendered when it changes, not per frame.
+  std::uint64_t texts_rendered() const;
   // Time spent drawing and presenting, over all frames so far.
   std::chrono::nanoseconds draw_time() const;
   // Minimised or hidden: the app is in the background.

@@ -124,6 +124,7 @@ struct WindowFrontEnd::Impl {
   std::uint64_t drawn = 0;
   std::uint64_t pixels_drawn = 0;
   std::chrono::nanoseconds draw_time{0};
+  std::uint64_t texts_rendered = 0;
   // The pointer: what it went down on, and whether it slid off.
   Weak<GameObject> pressed;
   bool slid_off = false;
@@ -258,6 +259,7 @@ struct WindowFrontEnd::Impl {
     }
     TTF_Font* f = font(pixels);
     if (!f) return nullptr;
+    ++texts_rendered;
     SDL_Surface* surf = TTF_RenderUTF8_Blended_Wrapped(f, s.c_str(), SDL_Color{255, 255, 255, 255},
                                                        static_cast<Uint32>(std::max(wrap, 1)));
     if (!surf) return nullptr;
@@ -1149,6 +1151,7 @@ bool WindowFrontEnd::save_png(const std::filesystem::path& file) {
 std::vector<std::string> WindowFrontEnd::layout_faults() { return impl_->layout_faults(); }
 
 std::uint64_t WindowFrontEnd::pixels_drawn() const { return impl_->pixels_drawn; }
+std::uint64_t WindowFrontEnd::texts_rendered() const { return impl_->texts_rendered; }
 std::chrono::nanoseconds WindowFrontEnd::draw_time() const { return impl_->draw_time; }
 bool WindowFrontEnd::in_background() const { return impl_->paused; }
 

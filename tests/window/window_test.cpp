@@ -415,6 +415,28 @@ TEST_F(LookTest, TheFramesOfOneFlipBookShareTheirColourAndOnlyTheirTagChanges) {
   EXPECT_EQ(first.b, last.b);
 }
 
+TEST_F(LookTest, ALabelsTextIsRenderedWhenItChangesNotEachFrame) {
+  engine::Text* count = nullptr;
+  engine::GameObject* ball = nullptr;
+  engine::world().register_scene("S", [&](engine::Scene& s) {
+    auto* root = scenes::canvas(s);
+    scenes::text(root, "Title", "Roulette", {0, 400, 800, 80});
+    count = scenes::text(root, "Count", "0", {0, 0, 400, 80});
+    ball = scenes::image(root, "Ball", "ball", {-600, -300, 40, 40})->gameObject();
+  });
+  engine::world().load_scene("S");
+  run(0.1);
+  const auto drawn = window_->frames_drawn();
+  const auto rendered = window_->texts_rendered();
+  for (int i = 1; i <= 30; ++i) {
+    ball->rect().position.x = -600.f + 20.f * static_cast<float>(i);  // a redraw each frame
+    if (i % 10 == 0) count->set_text(std::to_string(i / 10));
+    run(1.0 / 60);
+  }
+  EXPECT_GE(window_->frames_drawn() - drawn, 30u);
+  EXPECT_EQ(window_->texts_rendered() - rendered, 3u);  // the count's three new values
+}
+
 TEST_F(LookTest, AButtonsLabelDrawsAboveItsOwnImageAndCardsShowTheirFace) {
   engine::describe_sprite("test_card_7h", {engine::StandIn::Kind::CardFace, "7♥", true});
   engine::world().register_scene("S", [&](engine::Scene& s) {
