@@ -134,3 +134,20 @@ TEST_F(LayoutTest, EachRoomsTableOnceJoined) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(LayoutTest, TheLoginOnceTheSplashEnds) {
+  engine::world().load_scene("Login");
+  const bool ended = engine::world().run_until(
+      [] {
+        auto* s = engine::world().find("SplashScreen", true);
+        return s && !s->activeInHierarchy();
+      },
+      engine::Seconds(10));
+  if (!ended) GTEST_SKIP() << "the splash waits for the server here";
+  run(0.5);
+  expect_clean("Login");
+}
+
+}  // namespace
