@@ -75,6 +75,11 @@ void build_bet_button(engine::GameObject* table, ViewModel::ButtonTable& data) {
   engine::Button* b = button(table, data.buttonName, button_label(data),
                              {data.currentSpritePivot.x, data.currentSpritePivot.y, w, h});
   engine::GameObject* obj = b->gameObject();
+  // The name and stake along the top, above the chips that land in the middle.
+  engine::GameObject* label = b->label()->gameObject();
+  label->rect().position = {0, h / 2 - 13, 0};
+  label->rect().size = {w, 26};
+  b->label()->set_font_size(20);
   b->image()->set_sprite(straight ? number_sprite(data.buttonValue.front()) : "bet_" + data.buttonName);
   engine::GameObject* pivot = obj->create_child("Pivot");
   auto* state = obj->AddComponent<Commands::ButtonState>();
@@ -197,7 +202,7 @@ void build_table_roulette_scene(engine::Scene& scene) {
   timer->TimerTxt = text(root, "TimerTxt", "", {-740, 480, 100, 60}, 48);
 
   // The last five results.
-  engine::GameObject* five = panel(root, "LastFivePanel", {-640, 470, 500, 80});
+  engine::GameObject* five = panel(root, "LastFivePanel", {-380, 470, 500, 80});  // right of the timer
   for (int i = 0; i < 5; ++i)
     gm->LastFive.emplace_back(text(five, "LastFive_" + std::to_string(i), "", {-200.f + i * 100, 0, 90, 70}, 40));
 

@@ -8,6 +8,9 @@
 #include <vector>
 
 #include "Scripts/Assets.h"
+#include "Scripts/Commands/Commands.h"
+#include "Scripts/Infrastructure/Gateways.h"
+#include "engine/input.h"
 #include "engine/platform.h"
 #include "engine/prefs.h"
 #include "engine/temp_folder.h"
@@ -148,6 +151,26 @@ TEST_F(LayoutTest, TheLoginOnceTheSplashEnds) {
   if (!ended) GTEST_SKIP() << "the splash waits for the server here";
   run(0.5);
   expect_clean("Login");
+}
+
+}  // namespace
+
+namespace {
+
+// The table roulette with a stake down, while its wheel turns.
+TEST_F(LayoutTest, TheTableRouletteSpinning) {
+  engine::world().load_scene("Game");
+  run(3.5);
+  Infrastructure::PlayRoundGateway::forced_results = {4};
+  for (const char* name : {"Chip100", "Number_3"}) {
+    engine::Input::tap(engine::world().find(name, true));
+    run(0.1);
+  }
+  expect_clean("Game staked");
+  ASSERT_TRUE(engine::world().run_until([] { return Commands::PlayTurnCmd::spinning(); }, engine::Seconds(25)));
+  run(0.5);
+  expect_clean("Game spinning");
+  Infrastructure::PlayRoundGateway::forced_results.clear();
 }
 
 }  // namespace
