@@ -106,11 +106,12 @@ TEST_F(LayoutTest, EachRoomsTableOnceJoined) {
     const char* scene;
     const char* joining;  // the screen over the table until the first sync
     const char* table;    // the table's root, shown by that sync; null: always shown
-  } rooms[] = {{"New_RouletteGame", "TurnOnDisplay", "Table"},
-               {"Fun Target", "JoiningPanel", nullptr},
-               {"DragonScene", "LoadingPanel", nullptr},
-               {"AndarBahar 1", nullptr, nullptr},
-               {"TripleFun2", nullptr, nullptr}};
+    std::vector<std::string> later;  // shown in the round: the closed table, a board's shadow
+  } rooms[] = {{"New_RouletteGame", "TurnOnDisplay", "Table", {"TableOverlay"}},
+               {"Fun Target", "JoiningPanel", nullptr, {}},
+               {"DragonScene", "LoadingPanel", nullptr, {}},
+               {"AndarBahar 1", nullptr, nullptr, {}},
+               {"TripleFun2", nullptr, nullptr, {"LeftShadow_panel"}}};
   for (const auto& r : rooms) {
     engine::world().load_scene(r.scene);
     run(0.5);
@@ -130,6 +131,14 @@ TEST_F(LayoutTest, EachRoomsTableOnceJoined) {
     run(0.1);
     if (const char* dir = std::getenv("LAYOUT_SHOTS")) window_->save_png(std::string(dir) + "/" + r.scene + ".png");
     expect_clean(std::string(r.scene) + " joined");
+    for (const std::string& name : r.later) {
+      auto* o = engine::world().find(name, true);
+      ASSERT_NE(o, nullptr) << name;
+      o->SetActive(true);
+      run(0.1);
+      expect_clean(std::string(r.scene) + " with " + name);
+      o->SetActive(false);
+    }
     engine::world().reset();
     Scripts::Assets::reset();
     scenes::register_all();
