@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 namespace engine {
 
@@ -321,6 +322,21 @@ void ScrollRect::set_horizontal_normalized_position(float n) {
 void ScrollRect::set_normalized_position(Vec2 n) {
   set_horizontal_normalized_position(n.x);
   set_vertical_normalized_position(n.y);
+}
+
+namespace {
+std::map<std::string, StandIn, std::less<>>& stand_ins() {
+  static std::map<std::string, StandIn, std::less<>> looks;
+  return looks;
+}
+}  // namespace
+
+void describe_sprite(const std::string& sprite, StandIn look) { stand_ins()[sprite] = std::move(look); }
+
+const StandIn* sprite_stand_in(const std::string& sprite) {
+  auto& looks = stand_ins();
+  auto it = looks.find(sprite);
+  return it == looks.end() ? nullptr : &it->second;
 }
 
 }  // namespace engine

@@ -252,4 +252,32 @@ class ScrollRect : public Component {
   Weak<GameObject> viewport_;
 };
 
+// A panel or dialog that takes the pointer while it is shown: clicks inside its area reach
+// only its own widgets, clicks outside reach nothing (a drop-down menu lets them through),
+// and Escape closes it (its close button, else it is hidden) before it counts as the
+// scene's back key. For front ends with a pointer and a keyboard.
+class Modal : public Component {
+ public:
+  Button* close_button() const { return close_.get(); }
+  void set_close_button(Button* b) { close_ = b; }
+  bool blocks_outside() const { return blocks_outside_; }
+  void set_blocks_outside(bool on) { blocks_outside_ = on; }
+
+ private:
+  Weak<Button> close_;
+  bool blocks_outside_ = true;
+};
+
+// How a front end draws a sprite whose art is not here: a card's face (its caption in red
+// or black) or its back, or the sprite's own colour with a caption that names it.
+struct StandIn {
+  enum class Kind { Plain, CardFace, CardBack };
+  Kind kind = Kind::Plain;
+  std::string caption;
+  bool red = false;
+};
+void describe_sprite(const std::string& sprite, StandIn look);
+// The look a scene gave this sprite, or null.
+const StandIn* sprite_stand_in(const std::string& sprite);
+
 }  // namespace engine

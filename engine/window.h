@@ -2,11 +2,13 @@
 // to the window and letterboxed, and turns mouse and keyboard into the engine's input. On SDL2;
 // created, fed and drawn on the main thread (its frame hook runs in the Late phase).
 #pragma once
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "engine/object.h"
 #include "engine/world.h"
@@ -34,13 +36,25 @@ class WindowFrontEnd {
   bool ok() const;
   const std::string& error() const;
 
-  // Handles the window's pending events and draws when something visible changed.
+  // Handles the window's pending events and draws what visibly changed, nothing while minimised.
   void frame();
   // Draws now, changed or not.
   void draw();
   // The last drawn picture as a PNG; false (logged) when it could not be written.
   bool save_png(const std::filesystem::path& file);
   std::uint64_t frames_drawn() const;
+  // Window pixels drawn over all frames so far: a frame draws only what changed where it can.
+  std::uint64_t pixels_drawn() const;
+  // What a player cannot read or reach in the picture now, one line each: a visible text or
+  // control outside the canvas or covered by an opaque image drawn later (a modal panel over
+  // the scene aside), a text over another, a word broken by its box.
+  std::vector<std::string> layout_faults();
+  // Texts rendered into pictures so far: a label's text is rendered when it changes, not per frame.
+  std::uint64_t texts_rendered() const;
+  // Time spent drawing and presenting, over all frames so far.
+  std::chrono::nanoseconds draw_time() const;
+  // Minimised or hidden: the app is in the background.
+  bool in_background() const;
 
   Vec2 to_canvas(float px, float py) const;
   std::pair<float, float> to_window(Vec2 canvas) const;

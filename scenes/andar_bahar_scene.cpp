@@ -11,6 +11,7 @@
 #include "AndarBahar/Gameplay/AndarBahar_RoundWinnerHandlercs.h"
 #include "AndarBahar/Gameplay/AndarBahar_Timer.h"
 #include "AndarBahar/UI/AndarBaharLeftSideMenu.h"
+#include "AndarBahar/Utility/Spots.h"
 #include "AndarBahar/UI/AndarBahar_UiHandler.h"
 #include "engine/audio.h"
 #include "engine/input.h"
@@ -35,7 +36,8 @@ class RecordedThrows : public engine::Component {
 Box spot_box(int spot) {
   if (spot == static_cast<int>(Spots::Andar)) return {-420, 60, 600, 110};
   if (spot == static_cast<int>(Spots::Bahar)) return {420, 60, 600, 110};
-  if (spot <= static_cast<int>(Spots::K)) return {-780.f + 130.f * static_cast<float>(spot), -80, 120, 110};
+  // The ranks keep clear of the seats at either side.
+  if (spot <= static_cast<int>(Spots::K)) return {-720.f + 120.f * static_cast<float>(spot), -80, 112, 110};
   return {-720.f + 180.f * static_cast<float>(spot - 13), -215, 170, 100};
 }
 
@@ -89,8 +91,9 @@ void build_andar_bahar_scene(engine::Scene& scene) {
   response->uiHandler = ui;
 
   // Top bar: balance, countdown, round.
-  text(table, "BalanceLabel", "BALANCE", {-760, 500, 240, 50}, 28);
-  ui->balanceTxt = text(table, "BalanceText", "0", {-760, 450, 300, 60}, 40);
+  // Right of MENU.
+  text(table, "BalanceLabel", "BALANCE", {-600, 500, 240, 50}, 28);
+  ui->balanceTxt = text(table, "BalanceText", "0", {-600, 450, 300, 60}, 40);
   engine::GameObject* circle = panel(table, "CountdownCircle", {0, 450, 200, 120}, false, "countdown_circle");
   timer->countdowncircle = circle;
   timer->countdownTxt = text(circle, "CountdownText", "", {0, 0, 200, 100}, 56);
@@ -130,7 +133,12 @@ void build_andar_bahar_scene(engine::Scene& scene) {
   cards->takebtn = panel(table, "TakeGlow", {620, -420, 240, 100}, false, "take_glow");
 
   results->AUI = ui;
-  for (int n = 0; n < 52; ++n) results->Cards_deck_WinList.push_back("card_" + std::to_string(n));
+  for (int n = 0; n < 52; ++n) {
+    results->Cards_deck_WinList.push_back("card_" + std::to_string(n));
+    describe_card("card_" + std::to_string(n), AndarBahar::Utility::kRankNames[static_cast<std::size_t>(n % 13)],
+                  AndarBahar::Utility::kSuitNames[static_cast<std::size_t>(n / 13)]);
+  }
+  describe_card_back("card_back");
   results->Base_position = panel(table, "DeckPoint", {0, 220, 10, 10});
   results->Target_andar = panel(table, "AndarCards", {-420, 200, 100, 140});
   results->Target_bahar = panel(table, "BaharCards", {420, 200, 100, 140});
@@ -162,7 +170,9 @@ void build_andar_bahar_scene(engine::Scene& scene) {
     const std::string name(AndarBahar::Utility::kSpotNames[static_cast<std::size_t>(s)]);
     const Box box = spot_box(s);
     engine::GameObject* spot = panel(spots, "Spot_" + name, box, true, "spot_" + name);
-    spot->AddComponent<engine::Text>(name);
+    auto* spot_name = spot->AddComponent<engine::Text>(name);
+    spot_name->set_font_size(26);
+    spot_name->set_alignment(engine::TextAnchor::UpperCenter);
     spot->AddComponent<engine::Collider2D>(engine::Vec2{box.w, box.h});
     auto* input = spot->AddComponent<G::AndarBahar_InputHandler>();
     input->spot = static_cast<Spots>(s);
@@ -264,7 +274,9 @@ void build_andar_bahar_scene(engine::Scene& scene) {
   // The side menu and the button that opens it.
   engine::GameObject* menu = panel(root, "SideMenu", {-700, 100, 380, 520}, true, "panel");
   auto* side = menu->AddComponent<AndarBaharLeftSideMenu>();
-  button(root, "MenuBtn", "MENU", {-860, 480, 160, 80}, [side] { side->ShowPopup(); });
+  auto* dropdown = menu->AddComponent<engine::Modal>();
+  dropdown->set_blocks_outside(false);
+  dropdown->set_close_button(button(root, "MenuBtn", "MENU", {-860, 480, 160, 80}, [side] { side->ShowPopup(); }));
   side->LobbyBtn = button(menu, "SideLobbyBtn", "LOBBY", {0, 180, 300, 80});
   side->soundBtn = button(menu, "SoundBtn", "SOUND", {0, 80, 300, 80});
   side->musicBtn = button(menu, "MusicBtn", "MUSIC", {0, -20, 300, 80});
@@ -279,6 +291,7 @@ void build_andar_bahar_scene(engine::Scene& scene) {
        "Andar and Bahar in turn; the side that gets the matching card wins.",
        {0, 60, 1100, 500}, 32, engine::TextAnchor::UpperLeft);
   side->rulesBackBtn = button(rules, "RulesBackBtn", "CLOSE", {0, -320, 300, 80});
+  rules->AddComponent<engine::Modal>()->set_close_button(side->rulesBackBtn.get());
   side->rulesPanel = rules;
   engine::console_status(scene, {"BalanceText", "TotalBetsText", "WinAmountText", "CountdownText", "RoundCount", "WinText"}, "MessageText");
 }

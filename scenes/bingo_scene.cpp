@@ -67,7 +67,11 @@ void build_bingo_scene(engine::Scene& scene) {
   game->winnersprite = kDrawnSprite;
   game->markedSprite = kLineSprite;
   game->redcard = kCardBack;
-  for (const char* face : kCardFaces) game->card.push_back(std::string(kCardPrefix) + face);
+  for (const char* face : kCardFaces) {
+    game->card.push_back(std::string(kCardPrefix) + face);
+    describe_card(std::string(kCardPrefix) + face, face, "");
+  }
+  describe_card_back(kCardBack);
 
   // Title, hearts and the counters along the top.
   engine::GameObject* title = panel(root, "Title", {0, 480, 600, 100});
@@ -91,7 +95,7 @@ void build_bingo_scene(engine::Scene& scene) {
   for (int t = 0; t < 6; ++t) {
     const std::string n = std::to_string(t + 1);
     const float x = -620.f + static_cast<float>(t % 3) * 440.f;
-    const float y = t < 3 ? 170.f : -250.f;
+    const float y = t < 3 ? 130.f : -290.f;  // below the drawn numbers
     engine::GameObject* holder = panel(root, "TicketPanel" + n, {x, y, 420, 400});
     auto* board = holder->AddComponent<Board>();
     engine::GameObject* cells = panel(holder, "Ticket" + n, {0, 30, 400, 320}, true, "bingo_ticket");
@@ -110,8 +114,8 @@ void build_bingo_scene(engine::Scene& scene) {
   }
 
   // The drawn numbers: the row that stays, and the box the draw animation plays in.
-  engine::GameObject* row = panel(root, "Numbertemp", {0, 330, 900, 90});
-  engine::GameObject* box = panel(root, "Animationbox", {0, 330, 900, 90}, false, "bingo_draw_box");
+  engine::GameObject* row = panel(root, "Numbertemp", {0, 400, 900, 80});
+  engine::GameObject* box = panel(root, "Animationbox", {0, 400, 900, 80}, false, "bingo_draw_box");
   for (int i = 0; i < 5; ++i) {
     const float x = -360.f + 150.f * static_cast<float>(i);
     game->numbersText.emplace_back(text(row, "Number" + std::to_string(i + 1), "-", {x, 0, 120, 80}, 44));

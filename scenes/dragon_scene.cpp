@@ -143,10 +143,11 @@ void build_dragon_scene(engine::Scene& scene) {
   timer->countdownTxt = text(table, "Countdown", "", {0, 410, 200, 60}, 48);
 
   // Top bar.
-  ui->usernameTxt = text(table, "PlayerName", "", {-760, 480, 360, 50}, 32);
+  ui->usernameTxt = text(table, "PlayerName", "", {-560, 480, 320, 50}, 32);  // right of the menu's bell
   ui->balanceTxt = text(table, "Balance", "", {-760, 420, 360, 50}, 36);
   button(table, "ExitBtn", "Exit", {860, 380, 160, 80}, [ui] { ui->ExitLobby(); });
-  button(table, "HistoryBtn", "History", {860, 280, 160, 80}, [request] { request->OnHistoryRecordGame(); });
+  // Beside Menu, clear of the seats and the tiger.
+  button(table, "HistoryBtn", "History", {690, 480, 160, 80}, [request] { request->OnHistoryRecordGame(); });
 
   // The three spots: totals of every player and the player's own stake.
   struct SpotSpec {
@@ -165,7 +166,10 @@ void build_dragon_scene(engine::Scene& scene) {
     GameObject* land = panel(spot, n + "ChipPos", {0, -30, 10, 10});
     GameObject* holder = panel(table, n + "Chips", {0, 0, 0, 0});
     GameObject* ring = panel(spot, n + "Ring", {0, 0, 460, 340}, true, "ring_" + n);
-    Text* total = text(table, n + "Total", "0", {s.x, 120, 300, 50}, 36);
+    text(spot, n + "Name", n == "Tie" ? "TIE" : n == "Dragon" ? "DRAGON" : "TIGER", {0, 30, 400, 60}, 48);
+    text(table, n + "TotalCaption", "all bets", {s.x, 150, 300, 30}, 22);
+    Text* total = text(table, n + "Total", "0", {s.x, 115, 300, 50}, 36);
+    text(table, n + "BetCaption", "your bet", {s.x, -85, 300, 30}, 22);
     Text* own = text(table, n + "Bet", "0", {s.x, -120, 300, 50}, 32);
     switch (s.spot) {
       case Shared::Spot::left:
@@ -193,11 +197,12 @@ void build_dragon_scene(engine::Scene& scene) {
   for (int i = 0; i < 8; ++i) {
     const int v = selectable[i];
     const float x = -560 + 160 * static_cast<float>(i);
-    button(table, "Chip" + std::to_string(v), std::to_string(v), {x, -400, 140, 80}, [area, v, i] {
+    // The pick's frame lies under its chip, so the value stays in view.
+    area->chipimg.push_back(panel(table, "ChipPick" + std::to_string(v), {x, -400, 150, 90}, i == 0, "chip_pick"));
+    button(table, "Chip" + std::to_string(v), std::to_string(v), {x, -400, 130, 72}, [area, v, i] {
       area->BetValueSelect(v);
       area->ChipImgSelect(i);
     });
-    area->chipimg.push_back(panel(table, "ChipPick" + std::to_string(v), {x, -400, 150, 90}, i == 0, "chip_pick"));
   }
   captions->captions.push_back({selected, [ui] { return "chip " + std::to_string(Shared::ChipValue(ui->currentChip)); }});
 
@@ -248,15 +253,21 @@ void build_dragon_scene(engine::Scene& scene) {
   reveal->Imgs = {"marker_dragon", "marker_tie", "marker_tiger"};
   for (int s = 0; s < 4; ++s) {
     G::Cards set;
-    for (int r = 1; r <= 13; ++r) set.card.push_back(card_sprite(s, r));
+    for (int r = 1; r <= 13; ++r) {
+      set.card.push_back(card_sprite(s, r));
+      describe_card(card_sprite(s, r), kRanks[static_cast<std::size_t>(r - 1)], kSuits[static_cast<std::size_t>(s)]);
+    }
     reveal->Card.push_back(set);
   }
   reveal->TigerBackCard = "card_back_tiger";
   reveal->ElephantBackCard = "card_back_dragon";
+  describe_card_back(reveal->TigerBackCard);
+  describe_card_back(reveal->ElephantBackCard);
   reveal->Card1 = image(table, "Card1", reveal->TigerBackCard, {-160, 260, 140, 200});
   reveal->Card2 = image(table, "Card2", reveal->ElephantBackCard, {160, 260, 140, 200});
-  Text* card1 = text(table, "DragonCard", "", {-160, 140, 300, 40}, 28);
-  Text* card2 = text(table, "TigerCard", "", {160, 140, 300, 40}, 28);
+  // Beside their cards, clear of the Tie total below.
+  Text* card1 = text(table, "DragonCard", "", {-315, 260, 170, 120}, 24);
+  Text* card2 = text(table, "TigerCard", "", {315, 260, 170, 120}, 24);
   captions->captions.push_back({card1, [reveal] { return "Dragon: " + card_name(reveal->Card1.get()); }});
   captions->captions.push_back({card2, [reveal] { return "Tiger: " + card_name(reveal->Card2.get()); }});
   for (const char* w : {"Dragon", "Tie", "Tiger"}) {
@@ -306,6 +317,7 @@ void build_dragon_scene(engine::Scene& scene) {
 
   // History panel: the strip's copy, the grid and the slot rows.
   GameObject* history = panel(root, "HistoryPanel", {0, 0, 1400, 900}, false, "panel");
+  history->AddComponent<engine::Modal>();
   ui->HistoryPanel = history;
   for (int i = 0; i < kStripLength; ++i)
     ui->TopBG.push_back(image(history, "Top" + std::to_string(i), "marker_empty",

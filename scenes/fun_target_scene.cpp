@@ -116,6 +116,7 @@ void build_fun_target_scene(engine::Scene& scene) {
   engine::GameObject* waiting = panel(root, "JoiningPanel", {0, 0, 1920, 1080}, true, "panel");
   text(waiting, "JoiningText", "Joining Fun Target...", {0, 0, 1200, 100}, 48);
   screen->turnonDisplay = waiting;
+  waiting->rect().sibling_index = 1 << 20;  // drawn over the table it hides
   screen->cam = panel(root, "Camera", {0, 0, 1, 1}, false);
   screen->eventhandler = panel(root, "EventSystem", {0, 0, 1, 1}, false);
 
@@ -131,15 +132,16 @@ void build_fun_target_scene(engine::Scene& scene) {
   screen->totalBetText = text(root, "TotalBet", "0", {-760, 120, 280, 60}, 40);
   text(root, "WinLabel", "Win", {-760, 40, 280, 50}, 30);
   screen->winnigText = text(root, "WinText", "0", {-760, -10, 280, 60}, 40);
-  text(root, "RoundLabel", "Round", {760, 460, 200, 50}, 30);
-  engine::Text* round_text = text(root, "RoundCount", "", {760, 410, 200, 50}, 36);
+  text(root, "RoundLabel", "Round", {600, 460, 200, 50}, 30);  // left of Exit
+  engine::Text* round_text = text(root, "RoundCount", "", {600, 410, 200, 50}, 36);
   engine::GameObject* history = panel(root, "History", {0, 300, 1000, 60});
   for (int i = 0; i < 10; ++i)
     screen->previousWinsText.push_back(
-        text(history, "History" + std::to_string(i), "", {-450.f + 100.f * static_cast<float>(i), 0, 90, 60}, 36));
+        // Five each side of the wheel's arrow.
+        text(history, "History" + std::to_string(i), "", {(i < 5 ? -460.f : -440.f) + 100.f * static_cast<float>(i), 0, 90, 60}, 36));
 
   // The wheel, its face and the pointer.
-  engine::GameObject* wheel_obj = image(root, "Wheel", "ft_wheel", {0, 20, 560, 560})->gameObject();
+  engine::GameObject* wheel_obj = image(root, "Wheel", "ft_wheel", {0, 20, 520, 520})->gameObject();
   auto* wheel = wheel_obj->AddComponent<SpinWheelWithoutPlugin>();
   wheel->outerspeed = 450;
   wheel->easeType = engine::Ease::OutQuart;
@@ -162,7 +164,7 @@ void build_fun_target_scene(engine::Scene& scene) {
   face->resultImage = face_image;
   face->sprites.assign(faces.begin(), faces.end());
   wheel->innerWheel = face;
-  engine::GameObject* arrow = image(root, "Arrow", "ft_arrow_0", {0, 320, 60, 80})->gameObject();
+  engine::GameObject* arrow = image(root, "Arrow", "ft_arrow_0", {0, 295, 50, 60})->gameObject();
   blinker(arrow, "ft_arrow_0", "ft_arrow_1");
   screen->arrow = arrow;
   auto* caption = root->AddComponent<WheelCaption>();
@@ -181,6 +183,10 @@ void build_fun_target_scene(engine::Scene& scene) {
     engine::Button* b = button(board, n, " ", {-675.f + 150.f * static_cast<float>(d), 0, 140, 120});
     blinker(b->gameObject(), "ft_digit_" + n + "_off", "ft_digit_" + n + "_on");
     b->label()->set_text("");
+    // The stake in the lower part, the digit above it.
+    b->label()->gameObject()->rect().position = {0, -34, 0};
+    b->label()->gameObject()->rect().size = {140, 44};
+    text(b->gameObject(), "Digit", n, {0, 16, 140, 70}, 56);
     *digit_fields[d] = b;
     screen->buttonimages[static_cast<std::size_t>(d)] = b;
     screen->betvaluetxt[static_cast<std::size_t>(d)] = b->label();
@@ -204,19 +210,20 @@ void build_fun_target_scene(engine::Scene& scene) {
   wheel->takeBtn = screen->takeBtn;
 
   // The chip selector; the last chip is the eraser.
-  engine::GameObject* chips_obj = panel(root, "Chips", {-600, -240, 900, 100});
+  engine::GameObject* chips_obj = panel(root, "Chips", {-610, -240, 700, 100});  // inside the canvas, left of the wheel
   auto* chips = chips_obj->AddComponent<FunTargetBettingChips>();
   chips->buttonClick = sound(chips_obj, "ChipSound", "ft_chip", 0.15);
   const std::array<int, 7> values = {10, 50, 100, 500, 1000, 5000, -1};
   for (std::size_t i = 0; i < values.size(); ++i) {
     const std::string name = values[i] < 0 ? "ChipErase" : "Chip" + std::to_string(values[i]);
-    const float x = -390.f + 130.f * static_cast<float>(i);
-    engine::Button* chip = button(chips_obj, name, std::to_string(values[i]), {x, 0, 120, 90});
+    const float x = -300.f + 100.f * static_cast<float>(i);
+    engine::Button* chip = button(chips_obj, name, std::to_string(values[i]), {x, 0, 90, 90});
+    chip->label()->set_font_size(28);
     chips->chips.push_back(chip);
     engine::Image* picture = chip->image();
     picture->set_sprite("ft_" + name);
     screen->coinimages.push_back(picture);
-    engine::Text* marker = text(chips_obj, name + "Marker", "selected", {x, -60, 120, 30}, 22);
+    engine::Text* marker = text(chips_obj, name + "Marker", "selected", {x, -60, 100, 30}, 18);
     marker->gameObject()->AddComponent<engine::ConsoleFlag>("selected", chip->gameObject());
     marker->gameObject()->SetActive(false);
     chips->selectedChips.push_back(marker->gameObject());

@@ -40,8 +40,12 @@ void build_game_placeholder(engine::Scene& scene) {
 
 void add_in_game_menu(engine::GameObject* root) {
   auto* menu = root->AddComponent<PlayingScript>();
-  button(root, "MenuBtn", "Menu", {860, 480, 160, 80}, [menu] { menu->LobbyBtn(); });
-  engine::GameObject* menu_panel = panel(root, "MenuPanel", {700, 200, 420, 480}, false, "panel");
+  engine::Button* menu_btn = button(root, "MenuBtn", "Menu", {860, 480, 160, 80}, [menu] { menu->LobbyBtn(); });
+  // Dropped below the menu button, clear of the Exit beneath it.
+  engine::GameObject* menu_panel = panel(root, "MenuPanel", {700, 40, 420, 480}, false, "panel");
+  auto* dropdown = menu_panel->AddComponent<engine::Modal>();
+  dropdown->set_blocks_outside(false);
+  dropdown->set_close_button(menu_btn);  // it toggles the menu
   menu->LobbyPanel = menu_panel;
   button(menu_panel, "SoundBtn", "Sound", {0, 150, 320, 80}, [menu] { menu->SFXButtons(true); });
   menu->SoundImg = image(menu_panel, "SoundImg", menu->SoundOFF, {-190, 150, 60, 60});
@@ -64,6 +68,7 @@ void add_in_game_menu(engine::GameObject* root) {
   auto* rules = rules_holder->AddComponent<RulesScript>();
   engine::GameObject* rules_panel = panel(rules_holder, "RulesPanel", {0, 0, 1200, 800}, false, "panel");
   rules->RulesPanel = rules_panel;
+  rules_panel->AddComponent<engine::Modal>();
   engine::GameObject* view = panel(rules_panel, "RulesView", {0, 40, 1100, 600});
   rules->scrollbar = view->AddComponent<engine::ScrollRect>();
   engine::GameObject* content = panel(view, "Content", {0, 0, 1100, 1200});

@@ -2,6 +2,7 @@
 // table, the double-up panel, the texts and the bottom panel of buttons.
 #include <array>
 #include <string>
+#include <vector>
 
 #include "Common/ButtonBlinker.h"
 #include "JokerBonus/Scripts/GameHandler.h"
@@ -25,6 +26,18 @@ Card* card_object(engine::GameObject* parent, const std::string& name, const std
   return b->gameObject()->AddComponent<Card>();
 }
 
+// Lays the dealt cards side by side in their order: each copy lands at the row's centre.
+class CardRow : public engine::Component {
+ public:
+  void Update() override {
+    std::vector<engine::GameObject*> shown;
+    for (const auto& c : gameObject()->children())
+      if (c->activeSelf() && !c->destroy_pending()) shown.push_back(c.get());
+    const float mid = (static_cast<float>(shown.size()) - 1) / 2;
+    for (std::size_t i = 0; i < shown.size(); ++i) shown[i]->rect().position.x = (static_cast<float>(i) - mid) * 210;
+  }
+};
+
 // The payout rows, highest first; the tenth amount has no hand of its own and stays hidden.
 constexpr std::array<std::string_view, 10> kRowLabels = {
     JokerHands::kRoyalFlush, JokerHands::kStraightFlush, JokerHands::kFourOfAKind, JokerHands::kFullHouse,
@@ -46,11 +59,13 @@ void build_joker_bonus_scene(engine::Scene& scene) {
     for (int r = 0; r < kRanks; ++r) {
       const std::string face = ShortFace(static_cast<Rank>(r), static_cast<Suit>(s));
       Card* c = card_object(deck, face, "card_" + face);
+      describe_card("card_" + face, std::string_view(face).substr(0, face.size() - 1), SuitName(static_cast<Suit>(s)));
       c->rank = static_cast<Rank>(r);
       c->suit = static_cast<Suit>(s);
       list->deck.emplace_back(c);
     }
   Card* back = card_object(deck, "Back", kBackSprite);
+  describe_card_back(kBackSprite);
   back->isBack = true;
   game->defaultCard = back;
 
@@ -75,7 +90,8 @@ void build_joker_bonus_scene(engine::Scene& scene) {
   }
 
   // The row of cards; the double-up panel takes its place while a mystery card is out.
-  game->centerCards = panel(root, "CenterCards", {0, -60, 1100, 280});
+  game->centerCards = panel(root, "CenterCards", {0, -215, 1100, 270});  // below the payouts
+  game->centerCards->AddComponent<CardRow>();
   // One console line for the row: each card by its face (tap it by that name), held ones marked.
   game->centerCards->AddComponent<engine::ConsoleLine>()->describe =
       [row = engine::Weak<engine::GameObject>(game->centerCards.get())] {
@@ -90,7 +106,7 @@ void build_joker_bonus_scene(engine::Scene& scene) {
         }
         return out;
       };
-  engine::GameObject* dup = panel(root, "DoubleUpPanel", {0, -60, 1100, 280}, false);
+  engine::GameObject* dup = panel(root, "DoubleUpPanel", {0, -215, 1100, 270}, false);
   auto* mystery = image(dup, "MysteryCard", kBackSprite, {0, 0, 180, 260});
   mystery->gameObject()->AddComponent<engine::ConsoleLine>()->describe =
       [mystery = engine::Weak<engine::Image>(mystery)] {

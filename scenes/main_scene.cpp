@@ -26,20 +26,21 @@ void build_settings_panel(engine::GameObject* root) {
   engine::GameObject* box = panel(p, "SettingBox", {0, 0, 900, 640}, true, "panel");
   text(box, "Heading", "SETTINGS", {0, 250, 800, 70}, 56);
   // Each icon carries its state as a word too, for the console.
-  auto icon = [box](const char* name, const char* sprite, const char* word, float y) {
-    engine::Image* img = image(box, name, sprite, {150, y, 200, 80});
-    img->gameObject()->AddComponent<engine::CanvasGroup>();
+  // On its button, as the button's face; the script shows one of the two.
+  auto icon = [](engine::Button* on, const char* name, const char* sprite, const char* word, bool shown) {
+    engine::Image* img = image(on->gameObject(), name, sprite, {0, 0, 200, 80});
+    img->gameObject()->AddComponent<engine::CanvasGroup>()->set_alpha(shown ? 1.f : 0.f);
     text(img->gameObject(), "State", word, {0, 0, 200, 80}, 32);
     return img;
   };
   text(box, "SoundLabel", "Sound", {-200, 120, 300, 80}, 40);
-  button(box, "SoundButton", "", {150, 120, 220, 90}, [s] { s->SFXButtons(true); });
-  s->SoundON = icon("SoundON", "sound_on", "Sound on", 120);
-  s->SoundOFF = icon("SoundOFF", "sound_off", "Sound off", 120);
+  auto* sound = button(box, "SoundButton", "", {150, 120, 220, 90}, [s] { s->SFXButtons(true); });
+  s->SoundON = icon(sound, "SoundON", "sound_on", "Sound on", true);
+  s->SoundOFF = icon(sound, "SoundOFF", "sound_off", "Sound off", false);
   text(box, "MusicLabel", "Music", {-200, 0, 300, 80}, 40);
-  button(box, "MusicButton", "", {150, 0, 220, 90}, [s] { s->MusicButtons(true); });
-  s->MusicON = icon("MusicON", "music_on", "Music on", 0);
-  s->MusicOFF = icon("MusicOFF", "music_off", "Music off", 0);
+  auto* music = button(box, "MusicButton", "", {150, 0, 220, 90}, [s] { s->MusicButtons(true); });
+  s->MusicON = icon(music, "MusicON", "music_on", "Music on", true);
+  s->MusicOFF = icon(music, "MusicOFF", "music_off", "Music off", false);
   button(box, "ClearDataBtn", "Clear Data", {0, -140, 400, 90}, [s] { s->LoginBtn(); });
   button(box, "CloseSettingBtn", "Close", {0, -250, 300, 80}, [s] { s->CloseSettingUI(); });
 }
@@ -129,7 +130,7 @@ void build_main_scene(engine::Scene& scene) {
   for (const auto& p : panel_buttons) {
     auto op = p.op;
     button(bottom, p.name, p.label, {-850.f + static_cast<float>(i) * 170.f, 0, 160, 110},
-           [home, op] { (home->*op)(); });
+           [home, op] { (home->*op)(); })->label()->set_font_size(28);  // "Diamonds" whole on one line
     ++i;
   }
 

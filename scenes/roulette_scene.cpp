@@ -87,6 +87,8 @@ void build_board(engine::GameObject* table, RouletteScreen* s) {
     engine::GameObject* c = panel(board, "Cell" + name, box, true, colour);
     hidden_image(c, "Blink" + name, "cell_blink", {0, 0, box.w, box.h});
     spot(c, name, "StraightUp", {0, 0, box.w - 20, box.h - 20});
+    // The number above the stake, which shows in the cell's middle.
+    text(c, "Number" + name, n == 37 ? "00" : name, {0, box.h / 2 - 16, box.w - 6, 28}, 24)->set_color(engine::Color::white());
     s->BetsNumber[static_cast<std::size_t>(n)] = c;
   };
   const auto& reds = Roulette::Gameplay::OutsideSet(Roulette::Gameplay::Outside::Red);
@@ -129,8 +131,15 @@ void build_board(engine::GameObject* table, RouletteScreen* s) {
 
   // Outside spots, found by these names.
   const float right = kBoardLeft + 12 * kCell;
+  // A spot's face and name lie under it, the name above the stake in its middle.
+  auto face = [&](const std::string& name, Box box, const std::string& caption, const std::string& sprite) {
+    auto* look = image(board, "Face " + name, sprite, {box.x, box.y, box.w - 4, box.h - 4});
+    text(look->gameObject(), "Name " + name, caption, {0, box.h / 2 - 12, box.w - 8, 24}, 20)->set_color(engine::Color::white());
+  };
   auto outside = [&](std::vector<engine::Weak<engine::GameObject>>& list, const std::string& name, const char* tag,
-                     Box box, bool flash_first, std::vector<engine::Weak<engine::GameObject>>* group) {
+                     Box box, bool flash_first, std::vector<engine::Weak<engine::GameObject>>* group,
+                     const std::string& caption) {
+    if (!caption.empty()) face(name, box, caption, "outside_spot");
     engine::GameObject* o = spot(board, name, tag, box, flash_first);
     list.push_back(o);
     if (group && flash_first) group->push_back(o->child(0));
@@ -138,26 +147,27 @@ void build_board(engine::GameObject* table, RouletteScreen* s) {
   };
   for (int c = 0; c < 3; ++c)
     outside(s->ColumnBets_Button, "2:1(Col0" + std::to_string(c + 1) + ")", ("column0" + std::to_string(c + 1)).c_str(),
-            {right, kBoardBottom + static_cast<float>(2 - c) * kCell, kCell, kCell}, true, nullptr);
+            {right, kBoardBottom + static_cast<float>(2 - c) * kCell, kCell, kCell}, true, nullptr, "2 to 1");
   const char* dozens[] = {"1st12", "2nd12", "3rd 12"};
   std::vector<engine::Weak<engine::GameObject>>* dozen_groups[] = {&s->dozen1, &s->dozen2, &s->dozen3};
   for (int d = 0; d < 3; ++d)
     outside(s->dozenBets_button, dozens[d], ("dozen0" + std::to_string(d + 1)).c_str(),
             {kBoardLeft + (static_cast<float>(d) * 4 + 1.5f) * kCell, kBoardBottom - kCell, 4 * kCell, kCell * 0.8f},
-            true, dozen_groups[d]);
+            true, dozen_groups[d], std::string(d == 0 ? "1st" : d == 1 ? "2nd" : "3rd") + " 12");
   const float y = kBoardBottom - 1.9f * kCell;
   auto at = [&](int i) { return kBoardLeft + (static_cast<float>(i) * 2 + 0.5f) * kCell; };
-  outside(s->onetoEighteenBets_Button, "1st18", "OneToEighteen", {at(0), y, 2 * kCell, kCell * 0.8f}, true, &s->eighteen);
-  outside(s->evenBets_button, "Even", "even", {at(1), y, 2 * kCell, kCell * 0.8f}, true, &s->even);
+  outside(s->onetoEighteenBets_Button, "1st18", "OneToEighteen", {at(0), y, 2 * kCell, kCell * 0.8f}, true, &s->eighteen, "1 to 18");
+  outside(s->evenBets_button, "Even", "even", {at(1), y, 2 * kCell, kCell * 0.8f}, true, &s->even, "Even");
   for (auto [name, tag, i, group] : {std::tuple{"Red", "red", 2, &s->red}, std::tuple{"Black", "black", 3, &s->black}}) {
+    face(name, {at(i), y, 2 * kCell, kCell * 0.8f}, name, std::string(name) == "Red" ? "cell_red" : "cell_black");
     engine::GameObject* glow = hidden_image(board, std::string("Glow ") + name, "spot_glow", {at(i), y, 2 * kCell, kCell * 0.8f});
     group->push_back(glow);
     outside(std::string(name) == "Red" ? s->redBets_button : s->blackBets_button, name, tag,
-            {at(i), y, 2 * kCell, kCell * 0.8f}, false, nullptr);
+            {at(i), y, 2 * kCell, kCell * 0.8f}, false, nullptr, "");
   }
-  outside(s->oddBets_button, "Odd", "odd", {at(4), y, 2 * kCell, kCell * 0.8f}, true, &s->odd);
+  outside(s->oddBets_button, "Odd", "odd", {at(4), y, 2 * kCell, kCell * 0.8f}, true, &s->odd, "Odd");
   outside(s->nineteentoThirtysixBets_Button, "19-36", "NineteenToThirtysix", {at(5), y, 2 * kCell, kCell * 0.8f}, true,
-          &s->nine);
+          &s->nine, "19 to 36");
 }
 
 void build_wheel(engine::GameObject* table, RouletteScreen* s) {
@@ -196,6 +206,7 @@ void build_wheel(engine::GameObject* table, RouletteScreen* s) {
   controller->ballDropPoint = drop;
   controller->ball = hidden_image(wheel, "Ball", "ball", {0, 0, 20, 20});
   engine::GameObject* diamonds = panel(wheel, "Diamonds", {0, 0, 500, 500}, true, "wheel_diamonds");
+  diamonds->GetComponent<engine::Image>()->set_color({1, 1, 1, 0.25f});  // the disk shows through its ring
   auto* dia = diamonds->AddComponent<engine::Animator>();
   dia->add_state("Diamond", engine::Seconds(1), true);
   controller->diamondAnimator = dia;
@@ -242,13 +253,14 @@ void build_roulette_scene(engine::Scene& scene) {
   s->anime = table_zoom;
 
   // Texts along the top.
-  s->balanceTxt = text(table, "Balance", "0.00", {-760, 490, 300, 60}, 40);
-  s->totalBetsTxt = text(table, "TotalBet", "0", {-420, 490, 260, 60}, 40);
-  s->WinText = text(table, "Win", "0", {-120, 490, 260, 60}, 40);
-  s->timerTxt = text(table, "Timer", "0 : 0", {160, 490, 220, 60}, 48);
-  response->RoundCount = text(table, "Round", "0", {400, 490, 160, 60}, 32);
+  // Right of Exit, the round left of the timer and clear of the history.
+  s->balanceTxt = text(table, "Balance", "0.00", {-640, 490, 220, 60}, 40);
+  s->totalBetsTxt = text(table, "TotalBet", "0", {-420, 490, 200, 60}, 40);
+  s->WinText = text(table, "Win", "0", {-220, 490, 180, 60}, 40);
+  s->timerTxt = text(table, "Timer", "0 : 0", {170, 490, 200, 60}, 48);
+  response->RoundCount = text(table, "Round", "0", {-20, 490, 160, 60}, 32);
   s->MessagePopup = text(table, "Message", "", {-200, 400, 1100, 60}, 34);
-  s->resultTxt = text(table, "Result", "-", {560, -60, 200, 60}, 44);
+  s->resultTxt = text(table, "Result", "-", {200, 20, 200, 60}, 44);  // between the small wheel and the big one
   s->resultTxt->gameObject()->SetActive(false);
   s->timeGlow = hidden_image(table, "TimeGlow", "time_glow", {160, 490, 260, 80});
   engine::GameObject* history = panel(table, "History", {560, 520 - 30, 500, 60});
@@ -260,6 +272,8 @@ void build_roulette_scene(engine::Scene& scene) {
 
   build_board(table, s);
   s->_tableImage = hidden_image(table, "TableOverlay", "table_closed", {-20, -300, 1300, 560});
+  // Closed betting dims the board; the player's own stakes stay readable.
+  s->_tableImage->GetComponent<engine::Image>()->set_color({0.2f, 0.2f, 0.2f, 0.45f});
   build_wheel(table, s);
   s->middlewheel = image(table, "MiddleWheel", "wheel_small", {0, 200, 200, 200})->gameObject();
   s->wheelright = hidden_image(table, "WheelRight", "wheel_right", {800, 200, 200, 200});

@@ -28,7 +28,8 @@ engine::GameObject* panel(engine::GameObject* parent, const std::string& name, B
 
 engine::GameObject* panel_holder(engine::GameObject* parent, const std::string& name) {
   engine::GameObject* holder = place(parent, name + "Holder", {0, 0, 1920, 1080});
-  panel(holder, name, {0, 0, 1920, 1080}, false);
+  // Shown over the whole canvas, the panel takes every click while it is up.
+  panel(holder, name, {0, 0, 1920, 1080}, false)->AddComponent<engine::Modal>();
   return holder;
 }
 
@@ -75,5 +76,21 @@ std::size_t live_children(const engine::GameObject* parent) {
     for (const auto& c : parent->children()) n += c->destroy_pending() ? 0 : 1;
   return n;
 }
+
+void describe_card(const std::string& sprite, std::string_view rank, std::string_view suit) {
+  const struct {
+    std::string_view name, symbol;
+    bool red;
+  } suits[] = {{"Hearts", "\u2665", true}, {"Diamonds", "\u2666", true}, {"Spades", "\u2660", false}, {"Clubs", "\u2663", false}};
+  engine::StandIn look{engine::StandIn::Kind::CardFace, std::string(rank), false};
+  for (const auto& s : suits)
+    if (s.name == suit) {
+      look.caption += s.symbol;
+      look.red = s.red;
+    }
+  engine::describe_sprite(sprite, std::move(look));
+}
+
+void describe_card_back(const std::string& sprite) { engine::describe_sprite(sprite, {engine::StandIn::Kind::CardBack, "", false}); }
 
 }  // namespace scenes

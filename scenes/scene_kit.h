@@ -4,6 +4,7 @@
 #pragma once
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "engine/console.h"
 #include "engine/object.h"
@@ -37,5 +38,10 @@ std::size_t live_children(const engine::GameObject* parent);
 // An input field with a child "Placeholder" text.
 engine::InputField* input(engine::GameObject* parent, const std::string& name, const std::string& placeholder,
                           Box box, engine::ContentType type = engine::ContentType::Standard, int limit = 0);
+
+// A card picture drawn as its face where the art is not here: rank and suit ("Hearts",
+// "Spades", "Clubs", "Diamonds"; empty for none), red or black by the suit.
+void describe_card(const std::string& sprite, std::string_view rank, std::string_view suit);
+void describe_card_back(const std::string& sprite);
 
 }  // namespace scenes

@@ -61,7 +61,9 @@ class SelectedChipDisplay : public engine::Component {
 };
 
 std::string button_label(const ViewModel::ButtonTable& b) {
-  return b.isPleno ? std::to_string(b.buttonValue.front()) : b.buttonName;
+  if (b.isPleno) return std::to_string(b.buttonValue.front());
+  // A column's name is wider than its spot; it reads as its payout.
+  return b.buttonKey == ViewModel::KeyButton::Column ? "2:1" : b.buttonName;
 }
 
 void build_bet_button(engine::GameObject* table, ViewModel::ButtonTable& data) {
@@ -73,6 +75,11 @@ void build_bet_button(engine::GameObject* table, ViewModel::ButtonTable& data) {
   engine::Button* b = button(table, data.buttonName, button_label(data),
                              {data.currentSpritePivot.x, data.currentSpritePivot.y, w, h});
   engine::GameObject* obj = b->gameObject();
+  // The name and stake along the top, above the chips that land in the middle.
+  engine::GameObject* label = b->label()->gameObject();
+  label->rect().position = {0, h / 2 - 13, 0};
+  label->rect().size = {w, 26};
+  b->label()->set_font_size(20);
   b->image()->set_sprite(straight ? number_sprite(data.buttonValue.front()) : "bet_" + data.buttonName);
   engine::GameObject* pivot = obj->create_child("Pivot");
   auto* state = obj->AddComponent<Commands::ButtonState>();
@@ -195,14 +202,15 @@ void build_table_roulette_scene(engine::Scene& scene) {
   timer->TimerTxt = text(root, "TimerTxt", "", {-740, 480, 100, 60}, 48);
 
   // The last five results.
-  engine::GameObject* five = panel(root, "LastFivePanel", {-640, 470, 500, 80});
+  engine::GameObject* five = panel(root, "LastFivePanel", {-380, 470, 500, 80});  // right of the timer
   for (int i = 0; i < 5; ++i) {
     gm->LastFive.emplace_back(text(five, "LastFive_" + std::to_string(i), "", {-200.f + i * 100, 0, 90, 70}, 40));
     gm->LastFive.back()->gameObject()->AddComponent<engine::ConsoleColour>();
   }
 
   // The chip bar: tap a chip to slide it under the selector.
-  engine::GameObject* bar = panel(root, "ChipBars", {150, -430, 1300, 130});
+  // Right of the money column, so the selector leaves Take and the balance in view.
+  engine::GameObject* bar = panel(root, "ChipBars", {300, -430, 1300, 130});
   engine::GameObject* selector = panel(bar, "ChipSelector", {-590, 0, 110, 110}, true, "chip_selector");
   selector->AddComponent<engine::TriggerCollider>(engine::Vec2{60, 60});
   selector->AddComponent<Components::ChipSelectInput>();
@@ -256,7 +264,7 @@ void build_table_roulette_scene(engine::Scene& scene) {
   play_btn->onClick.AddListener([play] { play->OnClick(); });
 
   // Options: music, the layout slide, pause and exit.
-  engine::GameObject* options = panel(root, "OptionsPanel", {700, 480, 500, 90});
+  engine::GameObject* options = panel(root, "OptionsPanel", {660, 480, 500, 90});
   auto* music_btn = button(options, "MusicBtn", "Music", {-180, 0, 130, 70});
   auto* music = music_btn->gameObject()->AddComponent<Components::GameMusicInput>();
   music_btn->onClick.AddListener([music] { music->OnClick(); });

@@ -112,18 +112,19 @@ void build_triple_fun_scene(engine::Scene& scene) {
   s->Wheel = wheel_obj;
   s->wheel = w;
   s->Wheel_shadowPanel = panel(root, "Wheel_shadowPanel", {0, 0, 1920, 1080}, false, "shadow");
-  text(root, "ResultLabel", "Result", {-860, -200, 160, 50}, 28);
-  w->OuterWheel_txt = text(root, "OuterWheel_txt", "", {-740, -200, 60, 50}, 32);
-  w->MediumWheel_txt = text(root, "MediumWheel_txt", "", {-680, -200, 60, 50}, 32);
-  w->InnerWheel_txt = text(root, "InnerWheel_txt", "", {-620, -200, 60, 50}, 32);
-  w->WinNo_txt = s->WinNo_txt = text(root, "WinNo_txt", "", {-500, -200, 140, 50}, 32);
+  text(root, "ResultLabel", "Result", {-860, -170, 160, 50}, 28);
+  w->OuterWheel_txt = text(root, "OuterWheel_txt", "", {-740, -170, 60, 50}, 32);
+  w->MediumWheel_txt = text(root, "MediumWheel_txt", "", {-680, -170, 60, 50}, 32);
+  w->InnerWheel_txt = text(root, "InnerWheel_txt", "", {-620, -170, 60, 50}, 32);
+  w->WinNo_txt = s->WinNo_txt = text(root, "WinNo_txt", "", {-500, -170, 140, 50}, 32);
   const char* rows[] = {"Single", "Double", "Triple"};
   for (int r = 0; r < 3; ++r) {
-    text(root, std::string(rows[r]) + "HistoryLabel", std::string(rows[r]) + " last", {-860, -260.f - 50 * r, 180, 44}, 24);
+    // Above the single board.
+    text(root, std::string(rows[r]) + "HistoryLabel", std::string(rows[r]) + " last", {-860, -220.f - 45 * r, 180, 44}, 24);
     auto& slots = r == 0 ? w->Single_Last5 : r == 1 ? w->Double_Last5 : w->Triple_Last5;
     for (int k = 0; k < 5; ++k)
       slots.push_back(text(root, std::string(rows[r]) + "Last" + std::to_string(k + 1), "",
-                           {-740.f + 70 * k, -260.f - 50 * r, 64, 44}, 24));
+                           {-740.f + 70 * k, -220.f - 45 * r, 64, 44}, 24));
   }
   s->wheelZoomON = button(root, "WheelZoomOn", "ZOOM", {-860, 380, 140, 60}, [s] { s->zoomon(); });
   s->WheelZoomOff = button(root, "WheelZoomOff", "UNZOOM", {-700, 380, 160, 60}, [s] { s->zoomoff(); });
@@ -198,8 +199,11 @@ void build_triple_fun_scene(engine::Scene& scene) {
   };
   s->LeftShadow_panel = panel(root, "LeftShadow_panel", {-100, 60, 1920, 1080}, false, "shadow");
   s->LeftShadow_panel->AddComponent<SortingCanvas>();
+  // A dimming veil, not a wall: the timer, balance and wheel stay readable through it.
+  s->LeftShadow_panel->GetComponent<engine::Image>()->set_color({0, 0, 0, 0.35f});
   s->RighteShadow_panel = panel(root, "RighteShadow_panel", {0, 0, 1920, 1080}, false, "shadow");
   s->RighteShadow_panel->AddComponent<SortingCanvas>();
+  s->RighteShadow_panel->GetComponent<engine::Image>()->set_color({0, 0, 0, 0.35f});
   engine::GameObject* double_table = table("DoubleBetting_Table", {0, 80, 560, 560}, "DoubleBet_tableZoomIn",
                                            "DoubleBet_tableZoomOut");
   s->DoubleBetting_Table = double_table;
@@ -228,7 +232,9 @@ void build_triple_fun_scene(engine::Scene& scene) {
            [s, k] { s->columnbets(k); });
   for (int v = 0; v <= 900; v += 100) {
     const std::string label = v == 0 ? "000" : std::to_string(v);
-    button(root, "Section" + label, label, {350.f + 60 * (v / 100), -250, 56, 50}, [s, v] { s->BetsBtn(v); });
+    button(root, "Section" + label, label, {350.f + 60 * (v / 100), -250, 56, 50}, [s, v] { s->BetsBtn(v); })
+        ->label()
+        ->set_font_size(22);  // "300" whole inside its button
   }
 
   // Clear buttons show with their zoomed-in table.
@@ -267,18 +273,19 @@ void build_triple_fun_scene(engine::Scene& scene) {
   auto* take_twin = button(root, "Take", "TAKE", {700, -480, 160, 80}, [s] { s->SendTakeAmountRequest(); });
   take_twin->gameObject()->SetActive(false);
   s->Takepink = take_twin->gameObject();
-  s->Repeatbtn = button(root, "Repeat", "REPEAT", {880, -480, 180, 80}, [s] { s->Repeatbetts(); });
+  s->Repeatbtn = button(root, "Repeat", "REPEAT", {870, -480, 160, 80}, [s] { s->Repeatbetts(); });
   s->prevbet = image(root, "RepeatHint", "prevbet", {880, -400, 120, 40})->gameObject();
   s->prevbetpink = image(root, "RepeatHintPink", "prevbet_pink", {880, -400, 120, 40})->gameObject();
   s->prevbet->SetActive(false);
   s->prevbetpink->SetActive(false);
 
   // The boards' stakes as lines of text.
-  auto* summary = panel(root, "BoardSummary", {0, 380, 1600, 40})->AddComponent<BoardSummary>();
+  // Below the boards, above the chips.
+  auto* summary = panel(root, "BoardSummary", {-100, -300, 1400, 40})->AddComponent<BoardSummary>();
   summary->screen = s;
-  summary->singles = text(summary->gameObject(), "SingleStakes", "Single bets: none", {0, 0, 1600, 40}, 22);
-  summary->doubles = text(summary->gameObject(), "DoubleStakes", "Double bets: none", {0, -36, 1600, 40}, 22);
-  summary->triples = text(summary->gameObject(), "TripleStakes", "Triple bets: none", {0, -72, 1600, 40}, 22);
+  summary->singles = text(summary->gameObject(), "SingleStakes", "Single bets: none", {0, 0, 1400, 30}, 20);
+  summary->doubles = text(summary->gameObject(), "DoubleStakes", "Double bets: none", {0, -28, 1400, 30}, 20);
+  summary->triples = text(summary->gameObject(), "TripleStakes", "Triple bets: none", {0, -56, 1400, 30}, 20);
   engine::console_status(scene, {"RoundCount", "Balance", "TotalBets", "Win", "Timer"});
 }
 

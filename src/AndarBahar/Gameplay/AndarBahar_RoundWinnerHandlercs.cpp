@@ -3,6 +3,7 @@
 #include <chrono>
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "AndarBahar/Gameplay/AndarBahar_CardHandler.h"
 #include "AndarBahar/Gameplay/AndarBahar_ChipController.h"
@@ -242,8 +243,8 @@ engine::Routine AndarBahar_RoundWinnerHandlercs::ShowRings(engine::Weak<engine::
 void AndarBahar_RoundWinnerHandlercs::StartBlinking(int side) {
   StopBlinking();
   set_active(side == 1 ? baharWinBlinker : andarWinBlinker, true);
-  StartCoroutine(BlinkSide());
-  currentBlinkTarget = side;
+  currentBlinkTarget = side;  // read by the blink as it starts
+  blinkRoutine = StartCoroutine(BlinkSide());
 }
 
 engine::Routine AndarBahar_RoundWinnerHandlercs::BlinkSide() {
@@ -260,6 +261,7 @@ engine::Routine AndarBahar_RoundWinnerHandlercs::BlinkSide() {
 
 void AndarBahar_RoundWinnerHandlercs::StopBlinking() {
   isBlinking = false;
+  if (blinkRoutine) StopCoroutine(std::exchange(blinkRoutine, 0));
   set_active(andarWinBlinker, false);
   set_active(baharWinBlinker, false);
 }

@@ -73,6 +73,7 @@ class AndarBahar_RoundWinnerHandlercs : public engine::Component {
   engine::Weak<engine::GameObject> andarWinBlinker, baharWinBlinker;
   bool isBlinking = false;
   int currentBlinkTarget = -1;
+  engine::RoutineId blinkRoutine = 0;  // the blink now running: a new round's blink ends it
   int winPoint = 0;
   float winround = 0;
   std::string winamounturl, emptyurl;
