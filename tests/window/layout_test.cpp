@@ -10,6 +10,7 @@
 #include "Scripts/Assets.h"
 #include "Scripts/Commands/Commands.h"
 #include "Scripts/Infrastructure/Gateways.h"
+#include "Scripts/ViewModel/TableRound.h"
 #include "engine/input.h"
 #include "engine/platform.h"
 #include "engine/prefs.h"
@@ -176,7 +177,7 @@ TEST_F(LayoutTest, TheTableRouletteSpinning) {
     run(0.1);
   }
   expect_clean("Game staked");
-  ASSERT_TRUE(engine::world().run_until([] { return Commands::PlayTurnCmd::spinning(); }, engine::Seconds(25)));
+  ASSERT_TRUE(engine::world().run_until([] { return Scripts::assets().round.phase() == ViewModel::TablePhase::Spinning; }, engine::Seconds(25)));
   run(0.5);
   expect_clean("Game spinning");
   Infrastructure::PlayRoundGateway::forced_results.clear();
