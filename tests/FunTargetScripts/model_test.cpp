@@ -16,7 +16,7 @@
 // that answers 200, 400, 222, late or not at all, books wins at the result or at the take.
 // After every round's result what the screen shows is what the server owes the player, and
 // no stake is left placed or in flight. FT_MODEL_SEED=<n> replays one seed; FT_MODEL_SEEDS=<n>
-// plays seeds 1 to n with FT_MODEL_ROUNDS rounds each (the long run).
+// plays seeds 1 to n (the long run); FT_MODEL_ROUNDS sets the rounds per seed (4).
 namespace funtarget_test {
 namespace {
 
@@ -71,6 +71,8 @@ class Model : public RoomTest {
 
   void Check(const std::string& where) {
     ASSERT_NE(screen(), nullptr) << where << "\n" << Trace();
+    // A reply the server holds back lands first: until then the screen cannot know of it.
+    if (hold_ms_ > 0) run_until_network([] { return false; }, std::chrono::milliseconds(hold_ms_ + 150));
     EXPECT_DOUBLE_EQ(ScreenShows(), ServerOwes()) << where << "\n" << Trace();
     EXPECT_FALSE(screen()->stakes.HasPlaced()) << where << ": a stake neither sent nor given back\n" << Trace();
     EXPECT_FALSE(screen()->stakes.Sending()) << where << ": a stake never answered nor given back\n" << Trace();
@@ -105,7 +107,18 @@ class Model : public RoomTest {
     Press("ExitBtn");
     ASSERT_TRUE(run_until_network([&] { return active() == "MainScene"; })) << Trace();
     open_room();
+    RightAway();
     settle();
+  }
+  // A move the moment the room is back, before its countdown's first tick locks anything.
+  void RightAway() {
+    if (!chance(0.5)) return;
+    switch (upto(4)) {
+      case 0: note("clear at once"); return Press("ClearBtn");
+      case 1: note("double at once"); return Press("DoubleBtn");
+      case 2: note("cancel at once"); return Press("CancelBtn");
+      default: return Tap();
+    }
   }
   void PauseAndResume() {
     note("pause and resume");
@@ -114,6 +127,7 @@ class Model : public RoomTest {
     engine::world().application_pause(false);
     ASSERT_TRUE(run_until_network([&] { return !before && screen() && link() && link()->on_current; })) << Trace();
     frame();
+    RightAway();
     settle();
   }
   void DropLink() {
@@ -149,6 +163,7 @@ class Model : public RoomTest {
   void Round(int r) {
     const std::string mode = pick(std::vector<std::string>{"normal", "normal", "normal", "refuse", "accepted", "silent", "hold"});
     const int hold_ms = 100 + upto(700);
+    hold_ms_ = mode == "hold" ? hold_ms : 0;
     control("betreply", {{"mode", mode}, {"message", mode == "refuse" ? "Not now" : ""}, {"holdMs", hold_ms}});
     const int seconds = 16 + upto(6);
     note("round " + std::to_string(r) + ": " + std::to_string(seconds) + " s, replies " + mode +
@@ -166,7 +181,7 @@ class Model : public RoomTest {
     ASSERT_TRUE(run_until([&] { return screen()->activeTimerRoutine == 0; }, 40)) << Trace();
     // Replies still held or on their way land before the result, as a real round's would.
     settle();
-    if (mode == "hold") run_until_network([] { return false; }, std::chrono::milliseconds(hold_ms + 100));
+    if (hold_ms_ > 0) run_until_network([] { return false; }, std::chrono::milliseconds(hold_ms_ + 100));
 
     // The result: often on a staked digit, so wins come.
     const auto board = screen()->betHolder();
@@ -201,6 +216,7 @@ class Model : public RoomTest {
   std::mt19937 rng_;
   unsigned seed_ = 0;
   int win_delay_ = 0;
+  int hold_ms_ = 0;  // this round's replies held back so long; 0: answered at once
   std::vector<std::string> trace_;
 };
 
@@ -214,10 +230,12 @@ class SeededModel : public Model, public ::testing::WithParamInterface<int> {};
 
 TEST_P(SeededModel, KeepsTheScreenWithTheServer) { Play(static_cast<unsigned>(GetParam()), EnvInt("FT_MODEL_ROUNDS", 4)); }
 
-// The fixed seeds of every run; FT_MODEL_SEEDS=<n> plays seeds 1 to n, FT_MODEL_SEED=<n> one.
+// The fixed seeds of every run (among them leaves and returns that press at once);
+// FT_MODEL_SEEDS=<n> plays seeds 1 to n, FT_MODEL_SEED=<n> one.
 ::testing::internal::ParamGenerator<int> Seeds() {
   if (const int one = EnvInt("FT_MODEL_SEED", 0)) return ::testing::Values(one);
-  return ::testing::Range(1, 1 + EnvInt("FT_MODEL_SEEDS", 3));
+  if (const int many = EnvInt("FT_MODEL_SEEDS", 0)) return ::testing::Range(1, 1 + many);
+  return ::testing::Values(1, 2, 3, 8);
 }
 INSTANTIATE_TEST_SUITE_P(Seeds, SeededModel, Seeds());
 
