@@ -89,8 +89,8 @@ int FunTargetGamePlay::RoundNumber() const {
   return link ? link->roundcounttillnow : 0;
 }
 
-int FunTargetGamePlay::SumOf(const std::array<int, 10>& stakes) const {
-  return std::accumulate(stakes.begin(), stakes.end(), 0);
+int FunTargetGamePlay::SumOf(const std::array<int, 10>& values) const {
+  return std::accumulate(values.begin(), values.end(), 0);
 }
 
 std::array<int, 10> FunTargetGamePlay::betHolder() const {

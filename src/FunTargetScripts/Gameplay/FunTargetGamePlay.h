@@ -191,7 +191,7 @@ class FunTargetGamePlay : public engine::Component {
   bool BetHeld() const { return stakes.Confirmed() || stakes.Sending(); }
   static std::string FormatBalance(float value);  // two decimals
   int RoundNumber() const;  // the room's round as the link counts it
-  int SumOf(const std::array<int, 10>& stakes) const;
+  int SumOf(const std::array<int, 10>& values) const;
 
  private:
   engine::Button* DigitButton(int digit) const;
@@ -226,8 +226,9 @@ class FunTargetGamePlay : public engine::Component {
   engine::Routine BetReplyWatch(int sendNumber);
   void EmitOnLeaveRoom();
 
-  // One entry per "OnBetsPlaced" emitted, in order: the server answers them in turn. A send
-  // that timed out keeps its stakes, so a late 200 puts them back as the server's.
+  // One entry per "OnBetsPlaced" emitted, oldest first. A reply answers the newest one still
+  // waiting (an older one may never be answered); with none waiting, it is the late answer to
+  // the last one that timed out, which keeps its stakes so a late 200 puts them back.
   struct SentRecord {
     int id = 0;
     std::vector<Shared::Stake> stakes;
