@@ -169,5 +169,27 @@ TEST_F(Stakes, AReplyHeldPastTheTimeOutStillPutsTheBetBack) {
   EXPECT_EQ(server_balance(), 5800);
 }
 
+TEST_F(Stakes, AReplyLostWithTheLinkIsSettledByTheServersBalance) {
+  control("betreply", {{"mode", "hold"}, {"holdMs", 800}});
+  open_room();
+  start_round(60);
+  stake(7, 100);
+  click("BetOkBtn");
+  ASSERT_TRUE(run_until_network([&] { return seen("bets") == 1; }));
+  // The link drops while the server holds the answer: it goes out on a link that is gone.
+  const std::size_t joins = seen("joins");
+  backend_.drop(socket_->connection_id());
+  ASSERT_TRUE(run_until_network([&] { return seen("joins") > joins; }));
+  // The time-out gives the stakes back; the server's balance then says it has them.
+  ASSERT_TRUE(run_until([&] { return !screen()->stakes.Sending(); }, 5));
+  ASSERT_TRUE(run_until_network([&] { return shown_balance() == points(4900); })) << shown_balance();
+  EXPECT_EQ(server_balance(), 4900);
+  settle();
+  EXPECT_EQ(shown_balance(), points(4900));
+  result(1, "1X");
+  EXPECT_EQ(shown_balance(), points(4900));
+  EXPECT_EQ(server_balance(), 4900);
+}
+
 }  // namespace
 }  // namespace funtarget_test

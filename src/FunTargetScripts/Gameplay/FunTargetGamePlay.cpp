@@ -450,6 +450,7 @@ void FunTargetGamePlay::SendBets() {
     return;
   }
   awaiting_.push_back({++sends_, out, false});
+  ++moneyEpoch_;
   if (!out.empty()) StartCoroutine(BetReplyWatch(sends_));
 }
 
@@ -478,6 +479,23 @@ engine::Routine FunTargetGamePlay::BetReplyWatch(int sendNumber) {
   if (!stakes.Sending()) co_return;
   engine::log_error("OnBetsPlaced: no reply in time; the stakes go back");
   RejectBets("", std::nullopt);
+  AskServerBalance();
+}
+
+// A send given back for lack of a reply may have reached the server all the same, its reply
+// lost with the link: the server's balance says. Its figure counts only if nothing was sent,
+// answered, taken or settled since the question, and no win waits for the take.
+void FunTargetGamePlay::AskServerBalance() {
+  const int epoch = moneyEpoch_;
+  StartCoroutine(Shared::RequestBalance([this, epoch](double figure) {
+    if (moneyEpoch_ != epoch || stakes.Sending() || WinPending()) {
+      engine::log_info("balance request: the figure is older than the board; not taken");
+      return;
+    }
+    stakes.Report(figure);
+    ShowBalance();
+    StorePoints();
+  }));
 }
 
 void FunTargetGamePlay::currentround() {
@@ -677,6 +695,7 @@ void FunTargetGamePlay::SendBets_Response(const std::string& data) {
     const auto d = j->find("data");
     if (d != j->end() && d->is_object() && d->contains("balance") && reply->data) server_balance = reply->data->balance;
   }
+  ++moneyEpoch_;
   // The newest send still waiting is the one answered; with none, a late answer to the
   // one that timed out.
   const auto live = std::find_if(awaiting_.rbegin(), awaiting_.rend(), [](const SentRecord& r) { return !r.timedOut; });
@@ -767,6 +786,7 @@ engine::Routine FunTargetGamePlay::OnRoundEnd(std::string res) {
     r.stakes.clear();
   }
   stakes.Settle();
+  ++moneyEpoch_;
   ShowStakes();
   ShowBalance();
   if (!WinPending()) StartCoroutine(Spin(o.winNo, m));
@@ -841,6 +861,13 @@ engine::Routine FunTargetGamePlay::funtargetwinresponse() {
       ResetAllBets();
     } else {
       StartBlink(takeBtn.get());
+    }
+    // A send left unanswered this round: with no win to tell apart, the server's balance is plain.
+    // Asked once: the result has already taken the stakes of every send still waiting.
+    if (W == 0 && !stakes.Sending() &&
+        std::any_of(awaiting_.begin(), awaiting_.end(), [](const SentRecord& r) { return r.timedOut; })) {
+      AskServerBalance();
+      std::erase_if(awaiting_, [](const SentRecord& r) { return r.timedOut && r.stakes.empty(); });
     }
   }
   if (shouldPlayResultAudio) {
@@ -945,6 +972,7 @@ engine::Routine FunTargetGamePlay::ProcessTakeSequence() {
   }
   // The server has booked the win: it is the shown balance's from now on.
   stakes.Credit(W);
+  ++moneyEpoch_;
   StorePoints();
   co_await coinanimation(W);
   ResetAllBets();

@@ -212,6 +212,7 @@ class FunTargetGamePlay : public engine::Component {
   void RejectBets(const std::string& message, std::optional<double> serverBalance);
   void LateReply(int status, const std::vector<Shared::Stake>& unanswered, std::optional<double> serverBalance);
   void StorePoints();
+  void AskServerBalance();
   void ShowStakes();
   bool PlaceOn(int digit, int amount);
   // Rewrites this round's placed stakes (cancel-last, the eraser): each given back, then placed again.
@@ -239,6 +240,7 @@ class FunTargetGamePlay : public engine::Component {
   engine::RoutineId timerBlinkRoutine_ = 0;
   int sends_ = 0;                  // numbers each send, so its time-out finds its own
   std::deque<SentRecord> awaiting_;  // sends the server has not answered yet
+  int moneyEpoch_ = 0;             // raised by every send, reply, take and result
   bool loggedOut_ = false;         // the idle logout ran: the scene is on its way out
 };
 
