@@ -191,5 +191,23 @@ TEST_F(Stakes, AReplyLostWithTheLinkIsSettledByTheServersBalance) {
   EXPECT_EQ(server_balance(), 4900);
 }
 
+TEST_F(Stakes, AReturnStartsFromTheServersBalanceNotAStaleOne) {
+  control("betreply", {{"mode", "hold"}, {"holdMs", 6000}});
+  open_room();
+  start_round(60);
+  stake(7, 100);
+  click("BetOkBtn");
+  ASSERT_TRUE(run_until_network([&] { return seen("bets") == 1; }));
+  ASSERT_TRUE(run_until([&] { return !screen()->stakes.Sending(); }, 5));
+  // Paused before anything told the screen that the server took the bet.
+  const engine::Weak<FunTargetGamePlay> before(screen());
+  engine::world().application_pause(true);
+  engine::world().application_pause(false);
+  ASSERT_TRUE(run_until_network([&] { return !before && screen() && link() && link()->on_current; }));
+  ASSERT_TRUE(run_until_network([&] { return shown_balance() == points(4900); }, std::chrono::seconds(2)))
+      << shown_balance();
+  EXPECT_EQ(server_balance(), 4900);
+}
+
 }  // namespace
 }  // namespace funtarget_test

@@ -851,6 +851,9 @@ engine::Routine FunTargetGamePlay::funtargetwinresponse() {
       if (auto* t = winnigText.get()) t->set_text(std::to_string(W));
       if (W <= 0) {
         SetMessage(kBetToStart);
+        // The stored "points" may be older than the server's figure (an answer lost with the
+        // last visit); with no win waiting, the server's balance is plain.
+        AskServerBalance();
       } else {
         repeated = false;
         SetMessage("Please Collect Winning Amount");
