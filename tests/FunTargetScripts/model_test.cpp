@@ -169,8 +169,11 @@ class Model : public RoomTest {
     note("round " + std::to_string(r) + ": " + std::to_string(seconds) + " s, replies " + mode +
          (mode == "hold" ? " " + std::to_string(hold_ms) + " ms" : ""));
     start_round(seconds);
-    ASSERT_TRUE(run_until([&] { return screen()->currentTime > 12; }, 2)) << Trace();
-    if (chance(0.7)) Take("late");
+    ASSERT_EQ(active(), "Fun Target") << Trace();
+    ASSERT_TRUE(run_until([&] { return screen() && screen()->currentTime > 12; }, 2)) << Trace();
+    // A win left two round starts in a row is taken now.
+    if (screen()->WinPending() && (waited_ || chance(0.7))) Take("late");
+    waited_ = screen()->WinPending();
     // Betting: a chip first, so the idle rule never logs the player out, then the rest.
     Tap();
     for (int moves = 2 + upto(8); moves > 0 && !HasFatalFailure(); --moves) {
@@ -216,7 +219,8 @@ class Model : public RoomTest {
   std::mt19937 rng_;
   unsigned seed_ = 0;
   int win_delay_ = 0;
-  int hold_ms_ = 0;  // this round's replies held back so long; 0: answered at once
+  int hold_ms_ = 0;
+  bool waited_ = false;  // a win was left untaken at the last round start  // this round's replies held back so long; 0: answered at once
   std::vector<std::string> trace_;
 };
 
