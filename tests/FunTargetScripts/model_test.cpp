@@ -112,7 +112,7 @@ class Model : public RoomTest {
   }
   // A move the moment the room is back, before its countdown's first tick locks anything.
   void RightAway() {
-    if (!chance(0.5)) return;
+    if (!chance(0.7)) return;
     switch (upto(4)) {
       case 0: note("clear at once"); return Press("ClearBtn");
       case 1: note("double at once"); return Press("DoubleBtn");
@@ -153,7 +153,13 @@ class Model : public RoomTest {
       case 6: note("repeat"); Press("RepeatBtn"); return settle();
       case 7: note("clear"); return Press("ClearBtn");
       case 8: note("cancel"); return Press("CancelBtn");
-      case 9: case 10: note("BET OK"); Press("BetOkBtn"); return settle();
+      case 9: case 10:
+        note("BET OK");
+        Press("BetOkBtn");
+        settle();
+        // Away with the bet held: the return finds it the server's.
+        if (chance(0.3)) return chance(0.5) ? LeaveAndReturn() : PauseAndResume();
+        return;
       case 11: return LeaveAndReturn();
       case 12: return PauseAndResume();
       default: return DropLink();
