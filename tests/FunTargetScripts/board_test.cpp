@@ -16,7 +16,7 @@ class Board : public ScreenTest {
     frame();
   }
   void set_balance(float b) {
-    screen()->balance = b;
+    screen()->stakes.Report(b);
     frame();
   }
 };
@@ -42,14 +42,14 @@ TEST_F(Board, PlacementsStakeDebitAndRefuseInOrder) {
     SCOPED_TRACE(c.name);
     screen()->clearb();
     screen()->currentlySectedChip = 1;
-    screen()->balance = c.balance;
+    screen()->stakes.Report(c.balance);
     widget<engine::Text>("WinText")->set_text(std::to_string(c.pending_win));
     if (c.chip) chip(c.chip);
     for (std::size_t i = 0; i < c.presses_on_3.size(); ++i) {
       tap_digit(3);
-      EXPECT_EQ(screen()->betHolder[3], c.stakes[i]);
+      EXPECT_EQ(screen()->betHolder()[3], c.stakes[i]);
     }
-    EXPECT_FLOAT_EQ(screen()->balance, c.balance_after);
+    EXPECT_FLOAT_EQ(screen()->balance(), c.balance_after);
     EXPECT_EQ(text_of("Message"), c.message);
     EXPECT_EQ(stake_of(3), c.stakes.back() ? std::to_string(c.stakes.back()) : "");
     widget<engine::Text>("WinText")->set_text("0");
@@ -57,16 +57,16 @@ TEST_F(Board, PlacementsStakeDebitAndRefuseInOrder) {
 }
 
 TEST_F(Board, TheCapIsFiveThousandPerDigit) {
-  screen()->betHolder[4] = 4800;
-  screen()->totalBet = 4800;
+  screen()->stakes.Report(10000);
+  ASSERT_TRUE(screen()->stakes.Place("4", 4800));
   chip(500);
   tap_digit(4);
-  EXPECT_EQ(screen()->betHolder[4], 4800);
+  EXPECT_EQ(screen()->betHolder()[4], 4800);
   EXPECT_EQ(text_of("Message"), "Only 5000 bet amount allowed per number");
   screen()->currentlySectedChip = 200;
   tap_digit(4);
-  EXPECT_EQ(screen()->betHolder[4], 5000);
-  EXPECT_FLOAT_EQ(screen()->totalBet, 5000);
+  EXPECT_EQ(screen()->betHolder()[4], 5000);
+  EXPECT_FLOAT_EQ(screen()->totalBet(), 5000);
 }
 
 TEST_F(Board, TheEraserGivesTheWholeStakeBack) {
@@ -74,14 +74,14 @@ TEST_F(Board, TheEraserGivesTheWholeStakeBack) {
   tap_digit(6);
   tap_digit(6);
   tap_digit(6);
-  ASSERT_FLOAT_EQ(screen()->balance, 4700);
+  ASSERT_FLOAT_EQ(screen()->balance(), 4700);
   chip(-1);
   tap_digit(6);
-  EXPECT_EQ(screen()->betHolder[6], 0);
-  EXPECT_FLOAT_EQ(screen()->balance, 5000);
+  EXPECT_EQ(screen()->betHolder()[6], 0);
+  EXPECT_FLOAT_EQ(screen()->balance(), 5000);
   EXPECT_EQ(stake_of(6), "");
   tap_digit(7);  // nothing on it: nothing happens
-  EXPECT_FLOAT_EQ(screen()->balance, 5000);
+  EXPECT_FLOAT_EQ(screen()->balance(), 5000);
 }
 
 TEST_F(Board, HoldingPlacesAtZeroThenEveryRepeat) {
@@ -91,33 +91,33 @@ TEST_F(Board, HoldingPlacesAtZeroThenEveryRepeat) {
   run_for(0.9);
   engine::Input::pointer_up(button);
   frame();
-  EXPECT_EQ(screen()->betHolder[5], 70);  // 0, 0.1, 0.25, 0.4, 0.55, 0.7, 0.85 s
+  EXPECT_EQ(screen()->betHolder()[5], 70);  // 0, 0.1, 0.25, 0.4, 0.55, 0.7, 0.85 s
   EXPECT_EQ(plays("ft_bet"), 7);
   run_for(0.5);
-  EXPECT_EQ(screen()->betHolder[5], 70);
+  EXPECT_EQ(screen()->betHolder()[5], 70);
   // Sliding off the button stops it too, and so does the close of betting.
   engine::Input::pointer_down(button);
   run_for(0.3);
   engine::Input::pointer_exit(button);
   run_for(0.5);
-  EXPECT_EQ(screen()->betHolder[5], 100);
+  EXPECT_EQ(screen()->betHolder()[5], 100);
   engine::Input::pointer_down(button);
   frame();
   screen()->isTimeUp = true;
   run_for(0.5);
   EXPECT_FALSE(screen()->isContinuousBetting);
-  EXPECT_EQ(screen()->betHolder[5], 110);
+  EXPECT_EQ(screen()->betHolder()[5], 110);
 }
 
 TEST_F(Board, RefusedHoldStepsStillPlayTheBetSound) {
-  screen()->balance = 15;
+  screen()->stakes.Report(15);
   chip(10);
   auto* button = find("2");
   engine::Input::pointer_down(button);
   run_for(0.3);  // 0, 0.1 and 0.25 s: one placed, two refused
   engine::Input::pointer_up(button);
   frame();
-  EXPECT_EQ(screen()->betHolder[2], 10);
+  EXPECT_EQ(screen()->betHolder()[2], 10);
   EXPECT_EQ(plays("ft_bet"), 3);
 }
 
@@ -128,8 +128,8 @@ TEST_F(Board, CancelTakesOneChipFromTheDigitRaisedLast) {
   tap_digit(7);
   chip(100);
   click("CancelBtn");
-  EXPECT_EQ(screen()->betHolder[7], 0);
-  EXPECT_FLOAT_EQ(screen()->balance, 5000);
+  EXPECT_EQ(screen()->betHolder()[7], 0);
+  EXPECT_FLOAT_EQ(screen()->balance(), 5000);
   EXPECT_EQ(stake_of(7), "");
   auto* blinker = find("7")->GetComponent<ButtonBlinker>();
   EXPECT_EQ(find("7")->GetComponent<engine::Image>()->sprite(), blinker->sprite1);
@@ -148,18 +148,18 @@ TEST_F(Board, DoubleChecksTheDoubledTotal) {
       {1000, 1500, 5000, 1000, 1500, 5000, "Not enough balance"},
   };
   for (const auto& c : cases) {
-    screen()->betHolder = {};
-    screen()->betHolder[1] = c.a;
-    screen()->betHolder[8] = c.b;
-    screen()->balance = c.balance;
+    screen()->stakes.Reset();
+    screen()->stakes.Report(c.balance + static_cast<float>(c.a + c.b));
+    ASSERT_TRUE(screen()->stakes.Place("1", c.a));
+    ASSERT_TRUE(screen()->stakes.Place("8", c.b));
     widget<engine::Text>("Message")->set_text("");
     click("DoubleBtn");
-    EXPECT_EQ(screen()->betHolder[1], c.a_after) << c.balance;
-    EXPECT_EQ(screen()->betHolder[8], c.b_after) << c.balance;
-    EXPECT_FLOAT_EQ(screen()->balance, c.balance_after);
+    EXPECT_EQ(screen()->betHolder()[1], c.a_after) << c.balance;
+    EXPECT_EQ(screen()->betHolder()[8], c.b_after) << c.balance;
+    EXPECT_FLOAT_EQ(screen()->balance(), c.balance_after);
     EXPECT_EQ(text_of("Message"), c.message);
   }
-  screen()->betHolder = {};
+  screen()->stakes.Reset();
   click("DoubleBtn");
   EXPECT_EQ(text_of("Message"), "No bets placed yet");
 }
@@ -167,9 +167,9 @@ TEST_F(Board, DoubleChecksTheDoubledTotal) {
 TEST_F(Board, ClearRefundsAndBetOkWithNothingSendsNothing) {
   chip(50);
   for (int d : {0, 1, 2, 3, 4}) tap_digit(d);
-  ASSERT_FLOAT_EQ(screen()->balance, 4750);
+  ASSERT_FLOAT_EQ(screen()->balance(), 4750);
   click("ClearBtn");
-  EXPECT_FLOAT_EQ(screen()->balance, 5000);
+  EXPECT_FLOAT_EQ(screen()->balance(), 5000);
   for (int d = 0; d < 5; ++d) EXPECT_EQ(stake_of(d), "");
   EXPECT_FALSE(find("BetOkBtn")->GetComponent<ButtonBlinker>()->IsBlinking());
   EXPECT_TRUE(find("RepeatBtn")->GetComponent<ButtonBlinker>()->IsBlinking());

@@ -60,7 +60,7 @@ TEST_F(Room, ARoundFromBetToTake) {
   EXPECT_EQ(bet["BetOnThree"], 200);
   EXPECT_EQ(bet["BetOnSeven"], 50);
   EXPECT_EQ(bet["BetOnZero"], 0);
-  ASSERT_TRUE(run_until_network([&] { return screen()->isBetConfirmed; }));
+  ASSERT_TRUE(run_until_network([&] { return screen()->isBetConfirmed(); }));
   EXPECT_EQ(text_of("Balance"), "4750.00");
   run_for(3);
   EXPECT_EQ(sent("OnBetsPlaced"), 1);
@@ -83,7 +83,7 @@ TEST_F(Room, ARoundFromBetToTake) {
   EXPECT_EQ(text_of("Balance"), "8350.00");
   EXPECT_EQ(server_balance(), 8350);
   EXPECT_EQ(text_of("WinText"), "0");
-  EXPECT_EQ(screen()->betHolder[3], 0);
+  EXPECT_EQ(screen()->betHolder()[3], 0);
   EXPECT_FLOAT_EQ(prefs().get_float("points"), 8350);
 }
 
@@ -103,35 +103,33 @@ TEST_F(Room, ALostRoundClearsTheBoardWithTheLoseSound) {
   start_round(30);
   EXPECT_TRUE(shown("RepeatBtn"));
   click("RepeatBtn");
-  ASSERT_TRUE(run_until_network([&] { return screen()->betHolder[5] == 500; }));
+  ASSERT_TRUE(run_until_network([&] { return screen()->betHolder()[5] == 500; }));
   EXPECT_EQ(text_of("Balance"), "4000.00");
   EXPECT_TRUE(usable("BetOkBtn"));
-  EXPECT_FALSE(screen()->isBetConfirmed);
+  EXPECT_FALSE(screen()->isBetConfirmed());
   click("BetOkBtn");
-  ASSERT_TRUE(run_until_network([&] { return screen()->isBetConfirmed; }));
+  ASSERT_TRUE(run_until_network([&] { return screen()->isBetConfirmed(); }));
   EXPECT_EQ(server_balance(), 4000);
 }
 
 TEST_F(Room, RepliesThatRefuseOrHoldTheBet) {
   open_room();
   start_round(40);
-  // Already held: nothing back, the board stays confirmed.
+  // The server holds a bet of this round already and took none of these: they come back.
   control("betreply", {{"mode", "accepted"}});
   stake(2, 100);
   click("BetOkBtn");
   ASSERT_TRUE(run_until_network([&] { return text_of("Message") == "Bets already accepted"; }));
-  EXPECT_EQ(screen()->betHolder[2], 100);
-  EXPECT_EQ(text_of("Balance"), "4900.00");
-  EXPECT_TRUE(screen()->isBetConfirmed);
+  EXPECT_EQ(screen()->betHolder()[2], 0);
+  EXPECT_EQ(text_of("Balance"), "5000.00");
+  EXPECT_FALSE(screen()->isBetConfirmed());
 
   // Refused: the stakes and the balance come back, the board opens again.
-  screen()->clearb();
-  screen()->isBetConfirmed = false;
   control("betreply", {{"mode", "refuse"}, {"message", "Betting closed for you"}});
   stake(4, 500);
   click("BetOkBtn");
   ASSERT_TRUE(run_until_network([&] { return text_of("Message") == "Betting closed for you"; }));
-  EXPECT_EQ(screen()->betHolder[4], 0);
+  EXPECT_EQ(screen()->betHolder()[4], 0);
   EXPECT_EQ(text_of("Balance"), "5000.00");
   EXPECT_TRUE(usable("BetOkBtn"));
   EXPECT_EQ(server_balance(), 5000);
@@ -167,17 +165,17 @@ TEST_F(Room, PauseAndReturnInTheSameRoundKeepTheBet) {
   const int round = link()->roundcounttillnow;
   stake(8, 1000);
   click("BetOkBtn");
-  ASSERT_TRUE(run_until_network([&] { return screen()->isBetConfirmed; }));
+  ASSERT_TRUE(run_until_network([&] { return screen()->isBetConfirmed(); }));
   const engine::Weak<FunTargetGamePlay> before(screen());
   engine::world().application_pause(true);
   engine::world().application_pause(false);
   // The echo reloads the room, which joins again.
   ASSERT_TRUE(server_got("onleaveRoom"));
   ASSERT_TRUE(run_until_network([&] {
-    return !before && screen() && link() && link()->on_current && screen()->betHolder[8] == 1000;
+    return !before && screen() && link() && link()->on_current && screen()->betHolder()[8] == 1000;
   }));
   EXPECT_EQ(link()->roundcounttillnow, round);
-  EXPECT_TRUE(screen()->isBetConfirmed);
+  EXPECT_TRUE(screen()->isBetConfirmed());
   EXPECT_EQ(stake_of(8), "1000");
   EXPECT_EQ(text_of("Balance"), "4000.00");  // paid once
   EXPECT_EQ(server_balance(), 4000);

@@ -103,47 +103,52 @@ TEST_F(Round, TheRepliesSettleTheBoard) {
     bool stakes_kept;
     bool confirmed;
     const char* message;
+    bool reopens;  // BET OK usable again
   } cases[] = {
       {"accepted", R"({"status":200,"message":"ok","data":{"balance":4850}})", 4850, true, true,
-       "Bets have been accepted"},
-      {"already held: nothing back", R"({"status":222,"message":"","data":{"balance":4850}})", 4850, true, true,
-       "Bets already accepted"},
+       "Bets have been accepted", false},
+      // The server holds an earlier bet of the round (its figure has it) and took none of these.
+      {"already held: these go back", R"({"status":222,"message":"","data":{"balance":4700}})", 4700, false,
+       false, "Bets already accepted", false},
       {"refused with the balance", R"({"status":400,"message":"Insufficient","data":{"balance":5000}})", 5000,
-       false, false, "Insufficient"},
+       false, false, "Insufficient", true},
       {"refused without data", R"({"status":500,"message":""})", 5000, false, false,
-       "Bet rejected. Please try again."},
+       "Bet rejected. Please try again.", true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
+    screen()->stakes.Reset();
+    screen()->stakes.Report(5000);
     screen()->clearb();
-    screen()->isBetSuccessfullyConfirmed = false;
-    screen()->balance = 5000;
     round_start(40);
     stake(2, 50, 3);
     click("BetOkBtn");
-    EXPECT_FALSE(screen()->isBetConfirmed);  // until the server answers
-    EXPECT_TRUE(screen()->betInFlight);
+    EXPECT_FALSE(screen()->isBetConfirmed());  // until the server answers
+    EXPECT_TRUE(screen()->stakes.Sending());
     reply(c.reply);
-    EXPECT_FLOAT_EQ(screen()->balance, c.balance);
+    EXPECT_FLOAT_EQ(screen()->balance(), c.balance);
     EXPECT_EQ(text_of("Balance"), FunTargetGamePlay::FormatBalance(c.balance));
-    EXPECT_EQ(screen()->betHolder[2] == 150, c.stakes_kept);
-    EXPECT_EQ(screen()->isBetConfirmed, c.confirmed);
+    EXPECT_EQ(screen()->betHolder()[2] == 150, c.stakes_kept);
+    EXPECT_EQ(screen()->isBetConfirmed(), c.confirmed);
     EXPECT_EQ(text_of("Message"), c.message);
     if (!c.confirmed) {
       run_for(0.5);  // the countdown's ticks leave a refused board open
       EXPECT_TRUE(screen()->canPlaceBet);
-      EXPECT_TRUE(usable("BetOkBtn"));
+      EXPECT_EQ(usable("BetOkBtn"), c.reopens);
     }
   }
-  // A late refusal after a 200 in the same round changes nothing.
+  // A second answer to one send leaves the accepted stakes; its figure is the server's latest.
+  screen()->stakes.Reset();
+  screen()->stakes.Report(5000);
   screen()->clearb();
   round_start(40);
   stake(2, 50);
   click("BetOkBtn");
   reply(R"({"status":200,"message":"ok","data":{"balance":4950}})");
-  reply(R"({"status":400,"message":"late","data":{"balance":5000}})");
-  EXPECT_FLOAT_EQ(screen()->balance, 4950);
-  EXPECT_EQ(screen()->betHolder[2], 50);
+  reply(R"({"status":400,"message":"late","data":{"balance":4940}})");
+  EXPECT_FLOAT_EQ(screen()->balance(), 4940);
+  EXPECT_EQ(screen()->betHolder()[2], 50);
+  EXPECT_TRUE(screen()->isBetConfirmed());
 }
 
 TEST_F(Round, NoReplyWithinTheTimeOutGivesTheStakesBack) {
@@ -151,11 +156,11 @@ TEST_F(Round, NoReplyWithinTheTimeOutGivesTheStakesBack) {
   stake(0, 100, 2);
   click("BetOkBtn");
   run_for(2.5);
-  EXPECT_TRUE(screen()->betInFlight);
+  EXPECT_TRUE(screen()->stakes.Sending());
   run_for(1);
-  EXPECT_FALSE(screen()->betInFlight);
-  EXPECT_FLOAT_EQ(screen()->balance, 5000);
-  EXPECT_EQ(screen()->betHolder[0], 0);
+  EXPECT_FALSE(screen()->stakes.Sending());
+  EXPECT_FLOAT_EQ(screen()->balance(), 5000);
+  EXPECT_EQ(screen()->betHolder()[0], 0);
   EXPECT_EQ(text_of("Message"), "Bet rejected. Please try again.");
 }
 
@@ -167,11 +172,11 @@ TEST_F(Round, ABetConfirmedBetweenRoundsIsSentOnce) {
   ASSERT_EQ(screen()->omegaCounter, 1);
   reply(R"({"status":200,"message":"ok","data":{"balance":4900}})");
   round_start(12);
-  EXPECT_TRUE(screen()->isBetConfirmed);
+  EXPECT_TRUE(screen()->isBetConfirmed());
   EXPECT_FALSE(screen()->canPlaceBet);
   run_for(4);
   EXPECT_EQ(screen()->omegaCounter, 0);  // reset at the round start: no send since
-  EXPECT_EQ(screen()->betHolder[9], 100);
+  EXPECT_EQ(screen()->betHolder()[9], 100);
 }
 
 TEST_F(Round, TheResultKeepsTheLastTenDigitsWithThisRoundsLast) {
@@ -232,9 +237,10 @@ TEST_F(Round, TheCountUpRunsFixedStepsToTheTarget) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.win);
-    screen()->balance = 500;
+    // The take credits the win, then counts up to the shown balance.
+    screen()->stakes.Report(500);
+    screen()->stakes.Credit(c.win);
     screen()->winnerAmount = c.win;
-    screen()->winround = 500.f + static_cast<float>(c.win);
     const double start = engine::Time::time;
     screen()->StartCoroutine(screen()->coinanimation(c.win));
     std::vector<float> shown{500};

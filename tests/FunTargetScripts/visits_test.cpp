@@ -41,14 +41,14 @@ TEST_F(Visits, PauseFlagsFollowEveryPauseAndAreAnsweredOnce) {
 
   // Back in the same round: no throw-out, the bet shows confirmed, nothing is taken twice.
   reload();
-  EXPECT_FLOAT_EQ(screen()->balance, 4900);  // the server's balance, not the one from before the bet
+  EXPECT_FLOAT_EQ(screen()->balance(), 4900);  // the server's balance, not the one from before the bet
   sync(30, 12);
   frame();
   EXPECT_EQ(active(), "Fun Target");
   EXPECT_EQ(prefs().get_string("email"), "1234567890");
-  EXPECT_TRUE(screen()->isBetConfirmed);
+  EXPECT_TRUE(screen()->isBetConfirmed());
   EXPECT_FALSE(screen()->canPlaceBet);
-  EXPECT_FLOAT_EQ(screen()->balance, 4900);
+  EXPECT_FLOAT_EQ(screen()->balance(), 4900);
   EXPECT_EQ(prefs().get_string("funpaused"), "false");
 
   // Rounds later, a pause with nothing at stake: the return throws no one out.
@@ -71,17 +71,15 @@ TEST_F(Visits, ABetRestoredAfterItsResultLeavesWithTheNextRound) {
   withingame::RoundCount = 57;
   reload();
   sync(0, 57);
-  screen()->betHolder = {};
-  screen()->betHolder[6] = 300;
-  screen()->restoredata();
-  EXPECT_TRUE(screen()->isBetConfirmed);
+  screen()->restoredata({0, 0, 0, 0, 0, 0, 300, 0, 0, 0});
+  EXPECT_TRUE(screen()->isBetConfirmed());
   EXPECT_EQ(stake_of(6), "300");
   round_start(12);
   EXPECT_EQ(stake_of(6), "");
   EXPECT_TRUE(screen()->canPlaceBet);
   run_for(3);
   EXPECT_EQ(screen()->omegaCounter, 0);  // not sent again for round 58
-  EXPECT_FLOAT_EQ(screen()->balance, 5000);
+  EXPECT_FLOAT_EQ(screen()->balance(), 5000);
 }
 
 TEST_F(Visits, AReturnInALaterRoundWithABetThrowsOut) {
@@ -128,14 +126,14 @@ TEST_F(Visits, AnAutomaticSendCountsAsConfirmed) {
   tap_digit(1);
   run_for(2.5);  // the countdown sent it at 10
   ASSERT_EQ(screen()->omegaCounter, 1);
-  ASSERT_FALSE(screen()->isBetConfirmed);
+  ASSERT_FALSE(screen()->isBetConfirmed());
   engine::world().application_pause(true);
   EXPECT_EQ(prefs().get_string("funpaused"), "true");
   EXPECT_TRUE(withingame::confirmed);
   EXPECT_EQ(withingame::funtarget_previous[1], 100);
   engine::world().application_pause(false);
   screen()->SendBets_Response(R"({"status":200,"message":"ok","data":{"balance":4900}})");
-  EXPECT_TRUE(screen()->isBetConfirmed);
+  EXPECT_TRUE(screen()->isBetConfirmed());
 }
 
 TEST_F(Visits, TheLeaveStoresTheVisit) {
@@ -148,7 +146,8 @@ TEST_F(Visits, TheLeaveStoresTheVisit) {
     float points;
   } cases[] = {
       {"nothing at stake", 0, false, 0, 1, 5000},
-      {"unconfirmed stakes stay unsent", 100, false, 0, 0, 4900},
+      // Nothing would ever send them: they go back before the balance is stored.
+      {"unconfirmed stakes go back unsent", 100, false, 0, 0, 5000},
       {"a pending win", 0, false, 300, 0, 5000},
   };
   for (const auto& c : cases) {
@@ -184,6 +183,7 @@ TEST_F(Visits, ARestoredPendingWinIsTakenUpToTheRightBalance) {
   EXPECT_EQ(screen()->winnerAmount, 300);
   EXPECT_FLOAT_EQ(screen()->winround, 5300);
   // The count-up alone (the collection needs the server): it ends on balance + win, not 0.
+  screen()->stakes.Credit(screen()->winnerAmount);
   screen()->StartCoroutine(screen()->coinanimation(screen()->winnerAmount));
   run_for(4.5);
   EXPECT_EQ(text_of("Balance"), "5300.00");
@@ -197,7 +197,7 @@ TEST_F(Visits, ASaveThatFailsStillSendsTheBet) {
   tap_digit(2);
   click("BetOkBtn");
   EXPECT_EQ(screen()->omegaCounter, 1);
-  EXPECT_TRUE(screen()->betInFlight);
+  EXPECT_TRUE(screen()->stakes.Sending());
   EXPECT_EQ(withingame::funtarget_previous[2], 100);
 }
 
@@ -209,16 +209,14 @@ TEST_F(Visits, RepeatPlacesTheLastBetsOnlyWithoutAPendingWin) {
   EXPECT_FALSE(screen()->repeated);
   widget<engine::Text>("WinText")->set_text("0");
   // A repeat of 600 with 500 to spend: refused, the board empty and open.
-  screen()->balance = 500;
+  screen()->stakes.Report(500);
   screen()->repeated = true;
-  screen()->betHolder = {};
-  screen()->betHolder[4] = 600;
-  screen()->restoredata();
+  screen()->restoredata({0, 0, 0, 0, 600, 0, 0, 0, 0, 0});
   EXPECT_EQ(text_of("Message"), "Not enough balance");
-  EXPECT_EQ(screen()->betHolder[4], 0);
+  EXPECT_EQ(screen()->betHolder()[4], 0);
   EXPECT_TRUE(screen()->canPlaceBet);
   EXPECT_TRUE(shown("BetOkBtn"));
-  EXPECT_FLOAT_EQ(screen()->balance, 500);
+  EXPECT_FLOAT_EQ(screen()->balance(), 500);
 }
 
 }  // namespace

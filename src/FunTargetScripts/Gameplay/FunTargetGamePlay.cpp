@@ -11,6 +11,7 @@
 #include "FunTargetScripts/Gameplay/SpinWheelWithoutPlugin.h"
 #include "LobbyScripts/Constants.h"
 #include "Shared/AppSettings.h"
+#include "Shared/Points.h"
 #include "Shared/WebRequest.h"
 #include "Shared/WebRequestHandler.h"
 #include "engine/input.h"
@@ -43,6 +44,18 @@ int count_up_step(int remaining) {
   return static_cast<int>(std::nearbyint(share));
 }
 
+// A digit's key in the owner of the stakes: the digit written in decimal.
+std::string spot_of(int digit) { return std::to_string(digit); }
+int digit_of(const std::string& spot) { return spot.size() == 1 && spot[0] >= '0' && spot[0] <= '9' ? spot[0] - '0' : -1; }
+
+// This round's placed (never sent) stakes on one digit.
+int placed_on(const Shared::RoundStakes& stakes, int digit) {
+  double sum = 0;
+  for (const auto& s : stakes.InState(Shared::StakeState::Placed))
+    if (s.spot == spot_of(digit)) sum += s.amount;
+  return static_cast<int>(sum);
+}
+
 constexpr const char* kBetToStart = "Please Bet to Start Game . Minimum Bet = 5 ";
 
 }  // namespace
@@ -69,20 +82,25 @@ int FunTargetGamePlay::WinDisplayValue() const {
 
 bool FunTargetGamePlay::spinnow() const { return WinDisplayValue() <= 0; }
 
-std::string FunTargetGamePlay::FormatBalance(float value) {
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%.2f", static_cast<double>(value));
-  return buf;
-}
+std::string FunTargetGamePlay::FormatBalance(float value) { return Shared::PointsText(value); }
 
 int FunTargetGamePlay::RoundNumber() const {
   auto* link = FunTarget_ServerResponse::instance.get();
   return link ? link->roundcounttillnow : 0;
 }
 
-int FunTargetGamePlay::SumOf(const std::array<int, 10>& stakes) const {
-  return std::accumulate(stakes.begin(), stakes.end(), 0);
+int FunTargetGamePlay::SumOf(const std::array<int, 10>& values) const {
+  return std::accumulate(values.begin(), values.end(), 0);
 }
+
+std::array<int, 10> FunTargetGamePlay::betHolder() const {
+  std::array<int, 10> out{};
+  for (const auto& s : stakes.Stakes())
+    if (const int d = digit_of(s.spot); d >= 0) out[static_cast<std::size_t>(d)] += static_cast<int>(s.amount);
+  return out;
+}
+
+float FunTargetGamePlay::totalBet() const { return static_cast<float>(SumOf(betHolder())); }
 
 engine::Button* FunTargetGamePlay::DigitButton(int digit) const {
   const engine::Weak<engine::Button>* all[] = {&zeroBetBtn, &oneBetBtn, &twoBetBtn,   &threeBetBtn, &fourBetBtn,
@@ -123,13 +141,18 @@ void FunTargetGamePlay::ShowLook(engine::GameObject* button, bool staked) {
 
 void FunTargetGamePlay::ShowStake(int digit) {
   if (auto* label = betvaluetxt[static_cast<std::size_t>(digit)].get()) {
-    const int stake = betHolder[static_cast<std::size_t>(digit)];
+    const int stake = betHolder()[static_cast<std::size_t>(digit)];
     label->set_text(stake > 0 ? std::to_string(stake) : "");
   }
 }
 
+void FunTargetGamePlay::ShowStakes() {
+  for (int d = 0; d < 10; ++d) ShowStake(d);
+  if (auto* t = totalBetText.get()) t->set_text(number_text(totalBet()));
+}
+
 void FunTargetGamePlay::ShowBalance() {
-  if (auto* t = balanceText.get()) t->set_text(FormatBalance(balance));
+  if (auto* t = balanceText.get()) t->set_text(Shared::PointsText(stakes.Shown()));
 }
 
 void FunTargetGamePlay::SetMessage(std::string_view text) {
@@ -146,7 +169,7 @@ void FunTargetGamePlay::SetShown(engine::Button* b, bool on) {
 
 void FunTargetGamePlay::UpdateUi() {
   if (auto* t = winnigText.get()) t->set_text(std::to_string(winnerAmount));
-  if (auto* t = totalBetText.get()) t->set_text(number_text(totalBet));
+  if (auto* t = totalBetText.get()) t->set_text(number_text(totalBet()));
 }
 
 void FunTargetGamePlay::imageselect(int number) {
@@ -161,11 +184,8 @@ void FunTargetGamePlay::DrawHistory() {
     if (auto* slot = previousWinsText[i].get()) slot->set_text(std::to_string(previousWinsdata[i]));
 }
 
-// The server's balance is the one to come back to: a reload of the room starts from it.
-void FunTargetGamePlay::StoreServerBalance() {
-  prefs().set_float("points", balance);
-  prefs().save_if_dirty();
-}
+// What a game writes as "points" is the shown balance: a reload of the room starts from it.
+void FunTargetGamePlay::StorePoints() { Shared::StorePoints(stakes.Shown()); }
 
 // ---------------------------------------------------------------------------------------
 // Start, frame, wiring
@@ -176,9 +196,10 @@ void FunTargetGamePlay::Start() {
   isthisisAFirstRound = true;
   isdataLoaded = true;
   lastRoundWins = {};
-  balance = std::max(0.f, prefs().get_float("points"));
+  stakes.Reset();
+  stakes.Report(std::max(0.0, Shared::StoredPoints()));
   ShowBalance();
-  if (auto* t = totalBetText.get()) t->set_text(number_text(totalBet));
+  if (auto* t = totalBetText.get()) t->set_text(number_text(totalBet()));
   AddListners();
   imageselect(0);
   if (prefs().get_string("funpaused") == "true") {
@@ -266,18 +287,18 @@ void FunTargetGamePlay::AddBet(int betIndex, engine::GameObject* btnREf) {
   if (!canPlaceBet || isTimeUp) return SetMessage(isTimeUp ? "Betting time is over" : "Betting not available now");
   if (chip == 0) return SetMessage("Please select a chip first");
   const int win = WinDisplayValue();
-  if (balance < static_cast<float>(chip) || win != 0)
+  if (balance() < static_cast<float>(chip) || win != 0)
     return SetMessage(win >= 1 ? "Please collect winning amount" : "Not enough balance");
-  if (chip + betHolder[i] >= SINGLE_BET_LIMIT + 1) return SetMessage("Only 5000 bet amount allowed per number");
+  if (chip + static_cast<int>(stakes.OnSpot(spot_of(betIndex))) >= SINGLE_BET_LIMIT + 1)
+    return SetMessage("Only 5000 bet amount allowed per number");
 
   if (chip == -1) {
-    if (betHolder[i] == 0) return;
-    balance += static_cast<float>(betHolder[i]);
-    betHolder[i] = 0;
+    // Only what was placed and never sent comes off: a stake the server holds stays.
+    if (placed_on(stakes, betIndex) == 0) return;
+    ReplacePlaced(betIndex, 0);
   } else {
-    betHolder[i] += chip;
+    if (!PlaceOn(betIndex, chip)) return SetMessage("Not enough balance");
     latestBetIndex = betIndex;
-    balance -= static_cast<float>(chip);
     SetMessage("You can either make bet or press Bet Ok button");
   }
   StopBoardBlinkers(true);
@@ -294,11 +315,20 @@ void FunTargetGamePlay::AddBet(int betIndex, engine::GameObject* btnREf) {
   SetInteractable(clearBtn.get(), true);
   SetInteractable(cancelSpecificBtn.get(), true);
   isPreviousBetPlaced = true;
-  totalBet = static_cast<float>(SumOf(betHolder));
   ShowStake(betIndex);
   ShowBalance();
   UpdateUi();
-  if (betHolder[i] >= 1) MarkPlayerActiveInRound();
+  if (betHolder()[i] >= 1) MarkPlayerActiveInRound();
+}
+
+bool FunTargetGamePlay::PlaceOn(int digit, int amount) { return stakes.Place(spot_of(digit), amount); }
+
+void FunTargetGamePlay::ReplacePlaced(int digit, int keep) {
+  const std::vector<Shared::Stake> placed = stakes.InState(Shared::StakeState::Placed);
+  stakes.Clear();
+  for (const auto& s : placed)
+    if (s.spot != spot_of(digit)) stakes.Place(s.spot, s.amount);
+  if (keep > 0) stakes.Place(spot_of(digit), keep);
 }
 
 void FunTargetGamePlay::MarkPlayerActiveInRound() {
@@ -309,18 +339,15 @@ void FunTargetGamePlay::MarkPlayerActiveInRound() {
 void FunTargetGamePlay::CancelLastBet() {
   const int d = latestBetIndex;
   if (d < 0 || d > 9) return;
-  const auto i = static_cast<std::size_t>(d);
-  const int s = betHolder[i];
+  const int s = placed_on(stakes, d);
   if (s <= 0) return;
   // The eraser takes the whole stake: a chip of -1 would add to it instead.
   const int a = currentlySectedChip > 0 ? std::min(currentlySectedChip, s) : s;
-  betHolder[i] -= a;
-  balance += static_cast<float>(a);
-  totalBet -= static_cast<float>(a);
+  ReplacePlaced(d, s - a);
   ShowBalance();
   ShowStake(d);
-  if (betHolder[i] <= 0)
-    if (auto* b = buttonimages[i].get()) ShowLook(b->gameObject(), false);
+  if (betHolder()[static_cast<std::size_t>(d)] <= 0)
+    if (auto* b = buttonimages[static_cast<std::size_t>(d)].get()) ShowLook(b->gameObject(), false);
   UpdateUi();
 }
 
@@ -330,40 +357,37 @@ void FunTargetGamePlay::ClearBets() {
 }
 
 void FunTargetGamePlay::clearb() {
-  balance += totalBet;
-  betHolder = {};
-  for (int d = 0; d < 10; ++d) ShowStake(d);
-  totalBet = 0;
-  stakesSent = false;
-  restoredStakes_ = false;
+  // Only what was placed and never sent goes back: the server's stakes stay on the board.
+  stakes.Clear();
+  ShowStakes();
   isUserPlacedBets = false;
   SetInteractable(betOkBtn.get(), false);
   StopBlink(betOkBtn.get());
-  SetInteractable(repeatBtn.get(), true);
-  StartBlink(repeatBtn.get());
-  canPlaceBet = true;
+  if (!BetHeld()) {
+    SetInteractable(repeatBtn.get(), true);
+    StartBlink(repeatBtn.get());
+  }
+  canPlaceBet = !BetHeld();
   ShowBalance();
   UpdateUi();
 }
 
 void FunTargetGamePlay::DoubleBets() {
   if (!isdataLoaded) return SetMessage("Please wait for data to load");
-  const int sum = SumOf(betHolder);
+  // Only this round's placed stakes double: a stake the server holds is not the board's to raise.
+  const int sum = static_cast<int>(stakes.Total(Shared::StakeState::Placed));
   if (sum == 0) return SetMessage("No bets placed yet");
-  if (balance <= 2.f * static_cast<float>(sum)) return SetMessage("Not enough balance");
+  if (balance() <= 2.f * static_cast<float>(sum)) return SetMessage("Not enough balance");
   if (2 * sum > SINGLE_BET_LIMIT) return SetMessage("Reached bet limit");
-  for (auto& stake : betHolder) stake *= 2;
-  balance -= static_cast<float>(sum);
-  totalBet = static_cast<float>(2 * sum);
-  for (int d = 0; d < 10; ++d)
-    if (betHolder[static_cast<std::size_t>(d)] > 0) ShowStake(d);
+  for (const auto& s : stakes.InState(Shared::StakeState::Placed)) stakes.Place(s.spot, s.amount);
+  ShowStakes();
   ShowBalance();
   UpdateUi();
 }
 
 void FunTargetGamePlay::BetOk() {
   StopBlink(betOkBtn.get());
-  if (totalBet == 0) return SetMessage(kBetToStart);
+  if (!stakes.HasPlaced()) return SetMessage(kBetToStart);
   if (!isdataLoaded) return SetMessage("Please wait for data to load");
   auto* ok = betOkBtn.get();
   const bool pre = ok && ok->label() && ok->label()->text() == "Pre";
@@ -377,7 +401,7 @@ void FunTargetGamePlay::BetOk() {
   isUserPlacedBets = true;
   for (auto* b : {cancelSpecificBtn.get(), repeatBtn.get(), doubleBtn.get(), clearBtn.get(), betOkBtn.get()})
     SetInteractable(b, false);
-  previousBet = betHolder;
+  previousBet = betHolder();
   prefs().set_string("OnBetConfirmed", "true");
   // The confirmation and its message wait for the server's answer.
   SetMessage(WinPending() ? "Please Collect the winning amount first " : "");
@@ -388,23 +412,24 @@ void FunTargetGamePlay::BetOk() {
 
 void FunTargetGamePlay::PlacePreviousBets() {
   const int sum = SumOf(previousBet);
-  if (!(balance > static_cast<float>(sum))) return SetMessage("Not enough balance");
-  for (std::size_t i = 0; i < 10; ++i) betHolder[i] += previousBet[i];
+  if (!(balance() > static_cast<float>(sum))) return SetMessage("Not enough balance");
+  for (int d = 0; d < 10; ++d)
+    if (previousBet[static_cast<std::size_t>(d)] > 0) PlaceOn(d, previousBet[static_cast<std::size_t>(d)]);
+  const auto board = betHolder();
   for (int d = 0; d < 10; ++d)
     if (auto* b = DigitButton(d))
       if (auto* label = b->label())
-        label->set_text(betHolder[static_cast<std::size_t>(d)] > 0 ? std::to_string(betHolder[static_cast<std::size_t>(d)]) : "");
+        label->set_text(board[static_cast<std::size_t>(d)] > 0 ? std::to_string(board[static_cast<std::size_t>(d)]) : "");
   isPreviousBetPlaced = true;
-  totalBet = static_cast<float>(SumOf(betHolder));
-  balance -= totalBet;
   ShowBalance();
-  if (auto* t = totalBetText.get()) t->set_text(number_text(totalBet));
+  if (auto* t = totalBetText.get()) t->set_text(number_text(totalBet()));
   previousBet = {};
 }
 
 void FunTargetGamePlay::SendBets() {
   if (WinPending()) return SetMessage("Please collect winning amount first");
-  if (totalBet > 0) {
+  const std::vector<Shared::Stake> out = stakes.Send();
+  if (!out.empty()) {
     // A snapshot that cannot be written must not keep the bet from going out.
     try {
       currentround();
@@ -413,37 +438,64 @@ void FunTargetGamePlay::SendBets() {
       engine::log_error(std::string("Fun Target: the round snapshot failed (") + e.what() + "); the bet goes out");
     }
   }
-  const FunTargetClasses::Bet bet = FunTargetClasses::Bet::Of(player_id(), betHolder);
-  PostBet(bet);
+  std::array<int, 10> record{};
+  for (const auto& s : out)
+    if (const int d = digit_of(s.spot); d >= 0) record[static_cast<std::size_t>(d)] += static_cast<int>(s.amount);
+  const FunTargetClasses::Bet bet = FunTargetClasses::Bet::Of(player_id(), record);
+  const bool posted = PostBet(bet);
   engine::log_info(engine::dump_general(bet));
   canPlaceBet = false;
+  if (!posted) {
+    if (!out.empty()) RejectBets("", std::nullopt);
+    return;
+  }
+  awaiting_.push_back({++sends_, out, false});
+  ++moneyEpoch_;
+  if (!out.empty()) StartCoroutine(BetReplyWatch(sends_));
 }
 
-void FunTargetGamePlay::PostBet(const FunTargetClasses::Bet& data) {
+bool FunTargetGamePlay::PostBet(const FunTargetClasses::Bet& data) {
   ++omegaCounter;
   auto* link = FunTarget_ServerResponse::instance.get();
   net::SocketClient* socket = link ? link->socket : nullptr;
   if (!socket) {
     engine::log_error("OnBetsPlaced not sent: no socket connection");
-    if (totalBet > 0) RejectBets("", nullptr);
-    return;
+    return false;
   }
-  socket->emit("OnBetsPlaced", engine::to_json_general(data));
-  if (totalBet > 0) {
-    betInFlight = true;
-    stakesSent = true;
-    withingame::confirmed = true;  // what pause, leave and restore keep of a bet on its way
-    StartCoroutine(BetReplyWatch(++sends_));
-  }
+  // As text: a JSON object of the library would sort the record's keys.
+  socket->emit_text("OnBetsPlaced", engine::dump_general(data));
+  return true;
 }
 
-// A send that hears nothing within the request time-out is taken as refused.
+// A send that hears nothing within the request time-out is taken as refused; its stakes
+// are kept, so a late acceptance can put them back.
 engine::Routine FunTargetGamePlay::BetReplyWatch(int sendNumber) {
   co_await engine::wait_realtime(engine::Seconds(Shared::AppSettings::Get().http_timeout));
-  if (!betInFlight || sendNumber != sends_) co_return;
+  const auto it = std::find_if(awaiting_.begin(), awaiting_.end(), [&](const SentRecord& r) { return r.id == sendNumber; });
+  if (it == awaiting_.end() || it->timedOut) co_return;
+  it->timedOut = true;
+  // Only the newest send that timed out can still be answered late.
+  std::erase_if(awaiting_, [&](const SentRecord& r) { return r.timedOut && r.id < sendNumber; });
+  if (!stakes.Sending()) co_return;
   engine::log_error("OnBetsPlaced: no reply in time; the stakes go back");
-  betInFlight = false;
-  RejectBets("", nullptr);
+  RejectBets("", std::nullopt);
+  AskServerBalance();
+}
+
+// A send given back for lack of a reply may have reached the server all the same, its reply
+// lost with the link: the server's balance says. Its figure counts only if nothing was sent,
+// answered, taken or settled since the question, and no win waits for the take.
+void FunTargetGamePlay::AskServerBalance() {
+  const int epoch = moneyEpoch_;
+  StartCoroutine(Shared::RequestBalance([this, epoch](double figure) {
+    if (moneyEpoch_ != epoch || stakes.Sending() || WinPending()) {
+      engine::log_info("balance request: the figure is older than the board; not taken");
+      return;
+    }
+    stakes.Report(figure);
+    ShowBalance();
+    StorePoints();
+  }));
 }
 
 void FunTargetGamePlay::currentround() {
@@ -474,21 +526,18 @@ void FunTargetGamePlay::SaveRoundFile() {
 }
 
 void FunTargetGamePlay::ResetAllBets() {
-  isTimerAutoSendingBet = false;
-  isBetSuccessfullyConfirmed = false;
   prefs().set_int("funclosed", 0);
-  PreviousbetHolder = betHolder;
-  betHolder = {};
-  for (int d = 0; d < 10; ++d) ShowStake(d);
-  totalBet = 0;
-  stakesSent = false;
-  restoredStakes_ = false;
+  PreviousbetHolder = betHolder();
+  // The board empties: chips never sent go back, the settled ones are done with.
+  stakes.Clear();
+  stakes.NewRound(stakes.Round());
+  ShowStakes();
   isUserPlacedBets = false;
   if (auto* ok = betOkBtn.get(); ok && ok->gameObject()->activeSelf()) {
     ok->set_interactable(false);
     StopBlink(ok);
   }
-  canPlaceBet = true;
+  canPlaceBet = !BetHeld();
   isTimeUp = false;
   ShowBalance();
   UpdateUi();
@@ -502,10 +551,14 @@ void FunTargetGamePlay::OnTimerStart(const std::string& res) {
   CheckRoundInactivity();
   if (loggedOut_) return;
   if (activeTimerRoutine) StopCoroutine(std::exchange(activeTimerRoutine, 0));
-  // A bet restored on joining belonged to the round that has just ended: off the board,
-  // or the countdown would send it again for this one.
-  if (restoredStakes_) ResetAllBets();
-  isTimerAutoSendingBet = false;
+  // A bet put back on joining was of a round that has ended here unseen: off the board,
+  // or the countdown would take it for this one.
+  const auto& all = stakes.Stakes();
+  if (std::any_of(all.begin(), all.end(), [](const Shared::Stake& s) { return s.restored && s.state == Shared::StakeState::Accepted; }))
+    stakes.Settle();
+  // The chips of a round whose win waits for the take stay on the table until then.
+  if (!WinPending()) stakes.NewRound(RoundNumber() + 1);
+  ShowStakes();
   if (auto* ok = betOkBtn.get(); ok && ok->gameObject()->activeInHierarchy()) {
     ok->set_interactable(false);
     StopBlink(ok);
@@ -518,11 +571,9 @@ void FunTargetGamePlay::OnTimerStart(const std::string& res) {
   SetShown(betOkBtn.get(), !previous);
   isdataLoaded = true;
   isTimeUp = false;
-  isBetConfirmed = false;
   canPlaceBet = true;
-  if (stakesSent) {
-    // Confirmed after the last result: these stakes are this round's and already sent.
-    isBetConfirmed = isBetSuccessfullyConfirmed;
+  if (BetHeld()) {
+    // Sent after the last result: these stakes are this round's.
     canPlaceBet = false;
     StopBlink(repeatBtn.get());
     LockBoard();
@@ -544,14 +595,11 @@ void FunTargetGamePlay::LockBoard() {
 }
 
 void FunTargetGamePlay::MonitorBets() {
-  if (isTimeUp || isUserPlacedBets || stakesSent) LockBoard();
+  if (isTimeUp || isUserPlacedBets || BetHeld()) LockBoard();
 }
 
 void FunTargetGamePlay::AutoSend() {
-  if (isBetConfirmed || isTimerAutoSendingBet || betInFlight || stakesSent || restoredStakes_ || !(totalBet > 0) ||
-      WinPending())
-    return;
-  isTimerAutoSendingBet = true;
+  if (BetHeld() || !stakes.HasPlaced() || WinPending()) return;
   SendBets();
   SetMessage("Bet Time Over");
 }
@@ -617,18 +665,12 @@ engine::Routine FunTargetGamePlay::TimerBlink() {
   }
 }
 
-void FunTargetGamePlay::RejectBets(const std::string& message, const float* serverBalance) {
-  balance = serverBalance ? *serverBalance : balance + totalBet;
-  totalBet = 0;
-  betHolder = {};
-  for (int d = 0; d < 10; ++d) ShowStake(d);
-  isBetConfirmed = false;
-  isTimerAutoSendingBet = false;
+void FunTargetGamePlay::RejectBets(const std::string& message, std::optional<double> serverBalance) {
+  stakes.Refuse(serverBalance);
+  ShowStakes();
   isUserPlacedBets = false;  // or the countdown would lock the board it opens again
-  betInFlight = false;
-  stakesSent = false;
-  withingame::confirmed = false;
-  canPlaceBet = !isTimeUp;
+  withingame::confirmed = BetHeld();
+  canPlaceBet = !isTimeUp && !BetHeld();
   for (ButtonBlinker* b : BoardBlinkers()) ShowLook(b->gameObject(), false);
   if (!isTimeUp) {
     SetShown(betOkBtn.get(), true);
@@ -637,7 +679,6 @@ void FunTargetGamePlay::RejectBets(const std::string& message, const float* serv
     SetInteractable(cancelSpecificBtn.get(), true);
   }
   ShowBalance();
-  if (auto* t = totalBetText.get()) t->set_text("0");
   SetMessage(message.empty() ? "Bet rejected. Please try again." : message);
   UpdateUi();
 }
@@ -649,44 +690,78 @@ void FunTargetGamePlay::SendBets_Response(const std::string& data) {
     return;
   }
   // The balance only when the reply really carries one.
-  std::optional<float> server_balance;
+  std::optional<double> server_balance;
   if (const auto j = engine::parse_json(data); j && j->is_object()) {
     const auto d = j->find("data");
     if (d != j->end() && d->is_object() && d->contains("balance") && reply->data) server_balance = reply->data->balance;
   }
-  const bool wasInFlight = betInFlight;
-  betInFlight = false;
+  ++moneyEpoch_;
+  // The newest send still waiting is the one answered; with none, a late answer to the
+  // one that timed out.
+  const auto live = std::find_if(awaiting_.rbegin(), awaiting_.rend(), [](const SentRecord& r) { return !r.timedOut; });
+  if (live == awaiting_.rend()) {
+    if (awaiting_.empty()) {
+      engine::log_info("OnBetsPlaced: a reply to no send of this visit; only its balance is taken");
+      if (server_balance) stakes.Report(*server_balance);
+      ShowBalance();
+      if (server_balance) StorePoints();
+      return;
+    }
+    const SentRecord late = awaiting_.back();
+    awaiting_.clear();
+    return LateReply(reply->status, late.stakes, server_balance);
+  }
+  const int answered = live->id;
+  const bool hadStakes = !live->stakes.empty();
+  std::erase_if(awaiting_, [&](const SentRecord& r) { return !r.timedOut && r.id <= answered; });
   if (reply->status == 222) {
-    // The server holds this round's bet already: nothing to give back.
-    if (wasInFlight || stakesSent) isBetConfirmed = true;
-    canPlaceBet = false;
+    // The server holds a bet of this round already and took none of these.
+    stakes.Refuse(server_balance);
+    clearb();
     SetMessage("Bets already accepted");
+    StorePoints();
     return;
   }
   if (reply->status == 200) {
-    isBetSuccessfullyConfirmed = true;
     shouldPlayResultAudio = true;
-    if (server_balance) balance = *server_balance;
+    stakes.Accept(server_balance);
     ShowBalance();
-    StoreServerBalance();
-    if (stakesSent) {
-      isBetConfirmed = true;
+    StorePoints();
+    if (hadStakes) {
+      withingame::confirmed = true;
+      withingame::RoundCount = RoundNumber();
       if (!isTimeUp) SetMessage(WinPending() ? "Please Collect the winning amount first " : "Bets have been accepted");
     }
     return;
   }
-  if (isBetSuccessfullyConfirmed) return;
-  if (!wasInFlight && !stakesSent) {
+  if (!hadStakes) {
     // The answer to a send without stakes (the leave's): nothing on the board to give back.
-    if (server_balance) {
-      balance = *server_balance;
-      ShowBalance();
-    }
+    if (server_balance) stakes.Report(*server_balance);
+    ShowBalance();
     return;
   }
-  const float kept = server_balance.value_or(0);
-  RejectBets(reply->message, server_balance ? &kept : nullptr);
-  if (server_balance) StoreServerBalance();
+  RejectBets(reply->message, server_balance);
+  if (server_balance) StorePoints();
+}
+
+// The answer to a send given back for lack of a reply. A 200 means the server holds those
+// stakes after all: they go back on the board as its own, and chips placed since go back.
+void FunTargetGamePlay::LateReply(int status, const std::vector<Shared::Stake>& unanswered, std::optional<double> serverBalance) {
+  if (status == 200 && !unanswered.empty()) {
+    engine::log_info("OnBetsPlaced: accepted after its time-out; the stakes are the server's again");
+    stakes.Clear();
+    for (const auto& s : unanswered) stakes.Restore(s.spot, s.amount);
+    withingame::confirmed = true;
+    withingame::RoundCount = RoundNumber();
+    LockBoard();
+    SetMessage("Bets have been accepted");
+  } else {
+    engine::log_info("OnBetsPlaced: a late reply " + std::to_string(status) + "; only its balance is taken");
+  }
+  if (serverBalance) stakes.Report(*serverBalance);
+  ShowStakes();
+  ShowBalance();
+  StorePoints();
 }
 
 engine::Routine FunTargetGamePlay::OnRoundEnd(std::string res) {
@@ -700,8 +775,20 @@ engine::Routine FunTargetGamePlay::OnRoundEnd(std::string res) {
   o = *result;
   lastwin = lastwinNo = o.winNo;
   const int m = o.winX == "2X" ? 2 : 1;
-  // What was sent before this result belonged to its round.
-  stakesSent = false;
+  // The result ends the round's stakes: a send still unanswered is given back (a late
+  // answer only brings its balance), the rest is settled by the result.
+  if (stakes.Sending()) {
+    engine::log_error("OnBetsPlaced: no reply before the result; the stakes go back");
+    stakes.Refuse();
+  }
+  for (auto& r : awaiting_) {
+    r.timedOut = true;
+    r.stakes.clear();
+  }
+  stakes.Settle();
+  ++moneyEpoch_;
+  ShowStakes();
+  ShowBalance();
   if (!WinPending()) StartCoroutine(Spin(o.winNo, m));
   std::vector<int> history = o.previousWin_single;
   while (history.size() > 10) history.erase(history.begin());
@@ -755,7 +842,7 @@ engine::Routine FunTargetGamePlay::funtargetwinresponse() {
   if (win && win->status == 200) {
     const int W = win->data ? win->data->Winamount : 0;
     winnerAmount = W;
-    winround = balance + static_cast<float>(W);
+    winround = balance() + static_cast<float>(W);
     if (auto* t = winnigText.get()) t->set_text(std::to_string(W));
     // The first answer after joining may come after the restored bet of this round: it
     // must not sweep that bet off the board.
@@ -764,6 +851,9 @@ engine::Routine FunTargetGamePlay::funtargetwinresponse() {
       if (auto* t = winnigText.get()) t->set_text(std::to_string(W));
       if (W <= 0) {
         SetMessage(kBetToStart);
+        // The stored "points" may be older than the server's figure (an answer lost with the
+        // last visit); with no win waiting, the server's balance is plain.
+        AskServerBalance();
       } else {
         repeated = false;
         SetMessage("Please Collect Winning Amount");
@@ -774,6 +864,13 @@ engine::Routine FunTargetGamePlay::funtargetwinresponse() {
       ResetAllBets();
     } else {
       StartBlink(takeBtn.get());
+    }
+    // A send left unanswered this round: with no win to tell apart, the server's balance is plain.
+    // Asked once: the result has already taken the stakes of every send still waiting.
+    if (W == 0 && !stakes.Sending() &&
+        std::any_of(awaiting_.begin(), awaiting_.end(), [](const SentRecord& r) { return r.timedOut; })) {
+      AskServerBalance();
+      std::erase_if(awaiting_, [](const SentRecord& r) { return r.timedOut && r.stakes.empty(); });
     }
   }
   if (shouldPlayResultAudio) {
@@ -813,7 +910,7 @@ void FunTargetGamePlay::setinitialarray(std::vector<int> values) {
 void FunTargetGamePlay::CheckRoundInactivity() {
   const int N = RoundNumber();
   if (N == lastActiveRound || lastActiveRound == -1) return;
-  if (totalBet > 0 || BetHeld()) {
+  if (totalBet() > 0 || BetHeld()) {
     consecutiveInactiveRounds = 0;
     return;
   }
@@ -876,10 +973,12 @@ engine::Routine FunTargetGamePlay::ProcessTakeSequence() {
     isProcessingTake = false;
     co_return;
   }
+  // The server has booked the win: it is the shown balance's from now on.
+  stakes.Credit(W);
+  ++moneyEpoch_;
+  StorePoints();
   co_await coinanimation(W);
-  StoreServerBalance();
   ResetAllBets();
-  isBetConfirmed = false;
   SetInteractable(repeatBtn.get(), true);
   StartBlink(repeatBtn.get());
   setinitialarray(previousWinsdata);
@@ -887,23 +986,23 @@ engine::Routine FunTargetGamePlay::ProcessTakeSequence() {
   isProcessingTake = false;
 }
 
+// Counts the shown balance up to itself from the win below it: the win is credited first.
 engine::Routine FunTargetGamePlay::coinanimation(int W) {
   // 80 steps of 0.05 s at most: counted, so the run never takes a step more or less.
   constexpr int kMaxSteps = 80;
-  const float T = winround;
-  float local = balance;
+  const float T = balance();
+  float local = T - static_cast<float>(W);
   int remaining = W;
   for (int waits = 0;;) {
     const int s = count_up_step(remaining);
     remaining -= s;
     local += static_cast<float>(s);
-    if (auto* t = balanceText.get()) t->set_text(FormatBalance(local));
+    if (auto* t = balanceText.get()) t->set_text(Shared::PointsText(local));
     if (auto* t = winnigText.get()) t->set_text(std::to_string(remaining));
     if (!(remaining > 10 && local < T)) break;
     co_await engine::wait(0.05s);
     if (++waits >= kMaxSteps) break;
   }
-  balance = T;
   winnerAmount = 0;
   ShowBalance();
   if (auto* t = winnigText.get()) t->set_text("0");
@@ -919,18 +1018,19 @@ void FunTargetGamePlay::funrestoration() {
     prefs().set_string("funstarted", "false");
   }
   if (withingame::funtargetwinning > 0) {
-    // The take counts up to this balance, also before the server's win arrives.
     winnerAmount = withingame::funtargetwinning;
-    winround = balance + static_cast<float>(winnerAmount);
+    winround = balance() + static_cast<float>(winnerAmount);
     if (auto* t = winnigText.get()) t->set_text(std::to_string(withingame::funtargetwinning));
     return;
   }
-  if (withingame::confirmed) {
-    if (RoundNumber() == withingame::RoundCount) {
-      engine::log_error("error poped out here");
-      StartCoroutine(previousdata());
-    }
-    isBetConfirmed = true;
+  // Only a bet of this very round is still the server's to hold: one of an earlier round
+  // was settled by its result, and its snapshot is dropped.
+  if (withingame::confirmed && RoundNumber() == withingame::RoundCount) {
+    engine::log_error("error poped out here");
+    // The visit's own snapshot shows the bet at once; the server's record replaces it.
+    for (int d = 0; d < 10; ++d) stakes.Restore(spot_of(d), withingame::funtarget_previous[static_cast<std::size_t>(d)]);
+    ShowStakes();
+    StartCoroutine(previousdata());
     SetInteractable(repeatBtn.get(), false);
     StopBlink(repeatBtn.get());
     if (auto* ok = betOkBtn.get(); ok && ok->gameObject()->activeSelf()) {
@@ -939,12 +1039,12 @@ void FunTargetGamePlay::funrestoration() {
     }
     canPlaceBet = false;
   } else {
-    isBetConfirmed = false;
+    withingame::confirmed = false;
     SetInteractable(betOkBtn.get(), true);
     canPlaceBet = true;
   }
   winnerAmount = WinDisplayValue();
-  winround = balance + static_cast<float>(winnerAmount);
+  winround = balance() + static_cast<float>(winnerAmount);
 }
 
 engine::Routine FunTargetGamePlay::previousdata() {
@@ -959,37 +1059,43 @@ engine::Routine FunTargetGamePlay::previousdata() {
   engine::log_info("previous bets " + reply.body);
   const auto previous = Shared::GetObjectOfType<FunTargetClasses::PreveiousBet>(reply.body);
   if (!previous || previous->status != 200) co_return;
-  betHolder = previous->data.stakes();
-  restoredata();
+  restoredata(previous->data.stakes());
 }
 
-void FunTargetGamePlay::restoredata() {
-  for (int d = 0; d < 10; ++d)
-    if (betHolder[static_cast<std::size_t>(d)] > 0) ShowStake(d);
-  totalBet = static_cast<float>(SumOf(betHolder));
-  if (auto* t = totalBetText.get()) t->set_text(number_text(totalBet));
+void FunTargetGamePlay::restoredata(const std::array<int, 10>& fetched) {
+  const int total = SumOf(fetched);
   if (repeated) {
     repeated = false;
-    if (totalBet > balance) {
+    if (static_cast<float>(total) > balance()) {
       SetMessage("Not enough balance");
-      betHolder = {};
-      for (int d = 0; d < 10; ++d) ShowStake(d);
-      totalBet = 0;
-      if (auto* t = totalBetText.get()) t->set_text("0");
     } else {
-      balance -= totalBet;
-      ShowBalance();
+      for (int d = 0; d < 10; ++d)
+        if (fetched[static_cast<std::size_t>(d)] > 0) PlaceOn(d, fetched[static_cast<std::size_t>(d)]);
     }
+    ShowStakes();
+    ShowBalance();
     SetShown(repeatBtn.get(), false);
     SetShown(betOkBtn.get(), true);
     SetInteractable(betOkBtn.get(), true);
     canPlaceBet = true;
-    if (totalBet > 0) StartBlink(betOkBtn.get());
+    if (stakes.HasPlaced()) StartBlink(betOkBtn.get());
     return;
   }
-  if (totalBet > 0) {
-    isBetConfirmed = true;
-    restoredStakes_ = true;
+  if (total > 0) {
+    // The server's record replaces what was put back before it (the visit's snapshot, the
+    // other fetch of a return); stakes of this visit's own are never swept by it.
+    const auto& all = stakes.Stakes();
+    if (!std::all_of(all.begin(), all.end(), [](const Shared::Stake& s) { return s.restored; })) {
+      engine::log_info("previous bets: the board holds stakes of this visit; they stay");
+      return;
+    }
+    const int round = stakes.Round();
+    stakes.Reset();
+    stakes.NewRound(round);
+    for (int d = 0; d < 10; ++d) stakes.Restore(spot_of(d), fetched[static_cast<std::size_t>(d)]);
+    // With its win waiting for the take, the bet is one its result has settled.
+    if (WinPending()) stakes.Settle();
+    ShowStakes();
     SetInteractable(betOkBtn.get(), false);
     SetInteractable(repeatBtn.get(), false);
     canPlaceBet = false;
@@ -1020,6 +1126,13 @@ void FunTargetGamePlay::RepeatBets() {
 
 void FunTargetGamePlay::close() {
   StopContinuousBetting();
+  // Chips never sent go back before the balance is stored: nothing would send them now.
+  const bool placed = stakes.HasPlaced();
+  if (placed) {
+    stakes.Clear();
+    ShowStakes();
+    ShowBalance();
+  }
   const bool held = BetHeld();
   if (held || WinPending()) {
     currentround();
@@ -1027,14 +1140,14 @@ void FunTargetGamePlay::close() {
   }
   if (!held) {
     withingame::confirmed = false;
-    if (totalBet == 0) SendBets();
+    if (!placed && totalBet() == 0) SendBets();
   }
   withingame::funtargetwinning = WinDisplayValue();
   SaveRoundFile();
   auto& p = prefs();
   p.set_string("funpaused", "false");
   p.set_int("funtargetround", RoundNumber());
-  p.set_float("points", balance);
+  p.set_float("points", balance());
   p.set_int("thrownout", 0);
   p.set_int("funwin", WinDisplayValue());
   p.save();
@@ -1046,16 +1159,21 @@ void FunTargetGamePlay::OnApplicationPause(bool paused) {
   if (paused) {
     isPause = true;
     engine::log_info("Application pause:true");
+    // The return reloads the room: chips never sent are given back now.
+    if (stakes.HasPlaced()) {
+      stakes.Clear();
+      ShowStakes();
+      ShowBalance();
+    }
     if (BetHeld()) {
       p.set_string("funpaused", "true");
-      if (totalBet > 0) {
+      if (totalBet() > 0) {
         currentround();
         storedata();
       }
       SaveRoundFile();
       if (activeTimerRoutine) StopCoroutine(std::exchange(activeTimerRoutine, 0));
-      isTimerAutoSendingBet = false;
-      p.set_float("totalbet", totalBet);
+      p.set_float("totalbet", totalBet());
       p.set_int("funtargetround", RoundNumber());
     } else {
       // Nothing at stake: a later return must not throw the player out.
@@ -1078,7 +1196,7 @@ void FunTargetGamePlay::OnApplicationQuit() {
   p.set_string("funpaused", "false");
   p.set_float("totalbet", 0);
   p.set_int("funclosed", 0);
-  if (totalBet > 0) storedata();
+  if (totalBet() > 0) storedata();
   SaveRoundFile();
   p.save();
   // The program ends with this frame, so the notice goes out now; the HTTP layer's
@@ -1099,36 +1217,35 @@ engine::Routine FunTargetGamePlay::settingoffline() {
 // ---------------------------------------------------------------------------------------
 // Routines no live path starts; controls of the scene may be bound to the public ones.
 
-// Each staked digit in its staked look, with its stake.
+// Each digit of the file in its staked look, with its stake; the owner's stakes are not touched.
 void FunTargetGamePlay::ShowStakedDigits() {
   for (int d = 0; d < 10; ++d) {
-    if (betHolder[static_cast<std::size_t>(d)] <= 0) continue;
+    const int stake = Funtargetlast::funtargetvalue[static_cast<std::size_t>(d)];
+    if (stake <= 0) continue;
     if (auto* b = buttonimages[static_cast<std::size_t>(d)].get()) ShowLook(b->gameObject(), true);
-    ShowStake(d);
+    if (auto* label = betvaluetxt[static_cast<std::size_t>(d)].get()) label->set_text(std::to_string(stake));
   }
 }
 
 void FunTargetGamePlay::showui() {
   justshowbets();
-  if (auto* t = totalBetText.get()) t->set_text(number_text(totalBet));
+  if (auto* t = totalBetText.get()) t->set_text(number_text(static_cast<float>(SumOf(Funtargetlast::funtargetvalue))));
 }
 
-void FunTargetGamePlay::justshowbets() {
-  betHolder = Funtargetlast::funtargetvalue;
-  ShowStakedDigits();
-  totalBet = static_cast<float>(SumOf(betHolder));
-}
+void FunTargetGamePlay::justshowbets() { ShowStakedDigits(); }
 
 void FunTargetGamePlay::restorewithin() {
-  if (!(balance > static_cast<float>(SumOf(previousBet))) || WinPending()) return SetMessage("Not enough balance");
-  betHolder = withingame::funtarget_previous;
-  ShowStakedDigits();
+  if (!(balance() > static_cast<float>(SumOf(previousBet))) || WinPending()) return SetMessage("Not enough balance");
+  const bool confirmed = withingame::confirmed || prefs().get_string("OnBetConfirmed") != "false";
+  for (int d = 0; d < 10; ++d) {
+    const int stake = withingame::funtarget_previous[static_cast<std::size_t>(d)];
+    if (stake <= 0) continue;
+    if (confirmed) stakes.Restore(spot_of(d), stake);
+    else PlaceOn(d, stake);
+  }
   isPreviousBetPlaced = true;
-  totalBet = static_cast<float>(SumOf(betHolder));
-  if (prefs().get_string("OnBetConfirmed") == "false") balance -= totalBet;
-  isBetConfirmed = withingame::confirmed;
-  if (balance > 0) ShowBalance();
-  if (auto* t = totalBetText.get()) t->set_text(number_text(totalBet));
+  ShowStakes();
+  if (balance() > 0) ShowBalance();
 }
 
 engine::Routine FunTargetGamePlay::startprevious(std::vector<int> values) {
@@ -1193,7 +1310,6 @@ void FunTargetGamePlay::UpdateRoundData(const FunTargetClasses::CurrenRoundInfo&
   isPreviousBetPlaced = false;
   isdataLoaded = true;
   roundcount = engine::format_number(curretRoundInfo.RoundCount);
-  totalBet = 0;
   std::vector<int> digits;
   for (const auto& w : curretRoundInfo.previousWinData) digits.push_back(w.winNo);
   for (std::size_t i = 0; i < previousWinNOsTxt.size() && i < digits.size(); ++i)
@@ -1217,8 +1333,8 @@ void FunTargetGamePlay::SomeThingWentWrong() {
   holdRoutine_ = 0;
   timerBlinkRoutine_ = 0;
   LoadDefaultData();
-  balance = 0;
-  totalBet = 0;
+  stakes.Reset();
+  stakes.Report(0);
   previousWinAmount = 0;
   StartNextOrNewRound(true);
 }

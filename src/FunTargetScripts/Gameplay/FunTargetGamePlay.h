@@ -4,12 +4,15 @@
 // Scene components of "Fun Target"; main thread only.
 #pragma once
 #include <array>
+#include <deque>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "FunTargetScripts/Gameplay/FunTargetDecorations.h"
 #include "FunTargetScripts/Utility/FunTargetClasses.h"
+#include "Shared/RoundStakes.h"
 #include "engine/audio.h"
 #include "engine/component.h"
 #include "engine/routine.h"
@@ -27,26 +30,20 @@ class FunTargetGamePlay : public engine::Component {
   static constexpr int MAX_INACTIVE_ROUNDS = 2;
 
   // ---- board
-  std::array<int, 10> betHolder{};
+  // Every stake on the table, from the tap to its settlement, and the shown balance. The
+  // digit's key is the digit written in decimal.
+  Shared::RoundStakes stakes;
   std::array<int, 10> PreviousbetHolder{};  // the stakes at the last board reset
   std::array<int, 10> previousBet{};        // the stakes at the last BET OK
-  float totalBet = 0;
-  float balance = 0;
   int currentlySectedChip = 1;
   int latestBetIndex = 0;
   bool canPlaceBet = false;
-  bool isBetConfirmed = false;
   bool isUserPlacedBets = false;
   bool isdataLoaded = false;
   bool isPreviousBetPlaced = false;
   bool isContinuousBetting = false;
   engine::Seconds continuousBetDelay{0.15};
   int omegaCounter = 0;
-
-  // Sent stakes the server has not answered yet, and stakes on the board that went out
-  // since the last result: neither is sent again by the countdown.
-  bool betInFlight = false;
-  bool stakesSent = false;
 
   std::array<engine::Weak<engine::Text>, 10> betvaluetxt;    // stake label per digit
   std::array<engine::Weak<engine::Button>, 10> buttonimages;  // the looks of the digit buttons
@@ -64,8 +61,6 @@ class FunTargetGamePlay : public engine::Component {
   int timer_CountDown = 0;
   int currentTime = 0;
   bool isTimeUp = false;
-  bool isTimerAutoSendingBet = false;
-  bool isBetSuccessfullyConfirmed = false;
   bool shouldPlayResultAudio = false;
   bool isTimerBlinking = false;
   engine::Weak<engine::Image> timerImageToBlink;
@@ -124,7 +119,7 @@ class FunTargetGamePlay : public engine::Component {
   void BetOk();
   void PlacePreviousBets();
   void SendBets();
-  void PostBet(const FunTargetClasses::Bet& data);
+  bool PostBet(const FunTargetClasses::Bet& data);  // false: no socket to send on
   void currentround();
   void storedata();
   void ResetAllBets();
@@ -152,7 +147,8 @@ class FunTargetGamePlay : public engine::Component {
   // ---- visits
   void funrestoration();
   engine::Routine previousdata();
-  void restoredata();
+  // The fetched stakes put back: placed anew in a repeat, else as the server's own.
+  void restoredata(const std::array<int, 10>& fetched);
   void RepeatBets();
   void RepeatButton();  // the repeat button: blinkers off, then the repeat
   void close();
@@ -174,7 +170,7 @@ class FunTargetGamePlay : public engine::Component {
   void SomeThingWentWrong();
   void StartNextOrNewRound(bool isAFirstRound);
   void RemoveSocketListners();
-  bool WasPlayerActiveInRound() const { return totalBet > 0 || isBetConfirmed; }
+  bool WasPlayerActiveInRound() const { return totalBet() > 0 || isBetConfirmed(); }
   void AddSocketListners() {}
   void DisableToggleBgImage(engine::GameObject*) {}
   void localsave() {}
@@ -185,11 +181,17 @@ class FunTargetGamePlay : public engine::Component {
   bool spinnow() const;
   bool WinPending() const { return !spinnow(); }
   int WinDisplayValue() const;  // the win display as an integer, 0 when empty
+  // ---- the board as the owner of the stakes has it
+  float balance() const { return static_cast<float>(stakes.Shown()); }
+  // The chips on the table per digit, the settled ones kept until the take among them.
+  std::array<int, 10> betHolder() const;
+  float totalBet() const;
+  bool isBetConfirmed() const { return stakes.Confirmed(); }
   // A confirmed bet, or one sent and not yet answered: what pause, leave and restore keep.
-  bool BetHeld() const { return isBetConfirmed || betInFlight || stakesSent; }
+  bool BetHeld() const { return stakes.Confirmed() || stakes.Sending(); }
   static std::string FormatBalance(float value);  // two decimals
   int RoundNumber() const;  // the room's round as the link counts it
-  int SumOf(const std::array<int, 10>& stakes) const;
+  int SumOf(const std::array<int, 10>& values) const;
 
  private:
   engine::Button* DigitButton(int digit) const;
@@ -207,8 +209,14 @@ class FunTargetGamePlay : public engine::Component {
   void LockBoard();
   void MonitorBets();
   void AutoSend();
-  void RejectBets(const std::string& message, const float* serverBalance);
-  void StoreServerBalance();
+  void RejectBets(const std::string& message, std::optional<double> serverBalance);
+  void LateReply(int status, const std::vector<Shared::Stake>& unanswered, std::optional<double> serverBalance);
+  void StorePoints();
+  void AskServerBalance();
+  void ShowStakes();
+  bool PlaceOn(int digit, int amount);
+  // Rewrites this round's placed stakes (cancel-last, the eraser): each given back, then placed again.
+  void ReplacePlaced(int digit, int keep);
   void SaveRoundFile();
   void DrawHistory();
   void StartTimerBlink();
@@ -219,11 +227,21 @@ class FunTargetGamePlay : public engine::Component {
   engine::Routine BetReplyWatch(int sendNumber);
   void EmitOnLeaveRoom();
 
+  // One entry per "OnBetsPlaced" emitted, oldest first. A reply answers the newest one still
+  // waiting (an older one may never be answered); with none waiting, it is the late answer to
+  // the last one that timed out, which keeps its stakes so a late 200 puts them back.
+  struct SentRecord {
+    int id = 0;
+    std::vector<Shared::Stake> stakes;
+    bool timedOut = false;
+  };
+
   engine::RoutineId holdRoutine_ = 0;
   engine::RoutineId timerBlinkRoutine_ = 0;
-  int sends_ = 0;
-  bool loggedOut_ = false;
-  bool restoredStakes_ = false;  // the board shows a bet restored on joining  // the idle logout ran: the scene is on its way out  // numbers each send with stakes, so a late time-out finds its own
+  int sends_ = 0;                  // numbers each send, so its time-out finds its own
+  std::deque<SentRecord> awaiting_;  // sends the server has not answered yet
+  int moneyEpoch_ = 0;             // raised by every send, reply, take and result
+  bool loggedOut_ = false;         // the idle logout ran: the scene is on its way out
 };
 
 class FunTargetBettingChips : public engine::Component {

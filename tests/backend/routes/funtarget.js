@@ -2,7 +2,9 @@
 // ("OnTimerStart"), the result ("OnWinNo") after the betting time, the bets ("OnBetsPlaced")
 // on lobby.js's accounts, and the form posts of the win, its collection and the previous
 // bets. By itself the room runs rounds without end; tests switch to manual rounds and fix
-// the result through "/api/funtargettest/...".
+// the result through "/api/funtargettest/...". Switches of "config" play what a real
+// server may do: book a win at the result and announce it later, refuse bets between
+// rounds, and hold a bet's reply past the client's time-out while applying the bet.
 'use strict';
 
 module.exports = (ctx) => {
@@ -25,9 +27,13 @@ module.exports = (ctx) => {
     bets: new Map(),     // email -> {round -> stakes[10]}
     last: new Map(),     // email -> stakes[10] of the last accepted bet
     wins: new Map(),     // email -> pending win
-    betReply: { mode: 'normal', message: '' },  // normal | refuse | silent | accepted
+    betReply: { mode: 'normal', message: '', holdMs: 0 },  // normal | refuse | silent | accepted | hold
+    winBooking: 'take',    // 'take': the take's clear books the win; 'result': booked at the result
+    winDelayMs: 0,         // the win request answered this late: the win announced after the result
+    betweenRounds: 'next', // 'next': a bet after the result counts for the next round; 'refuse': 400
+    booked: new Map(),     // email -> win booked at the result, not yet cleared by a take
     takeStatus: 200,
-    seen: { bets: [], winamount: [], deletes: [], previous: [], results: [] },
+    seen: { bets: [], winamount: [], deletes: [], previous: [], results: [], joins: [] },
   });
   s = fresh();
   let timer = null;
@@ -58,7 +64,13 @@ module.exports = (ctx) => {
       const stakes = rounds.get(s.round);
       if (!stakes) continue;
       const win = (stakes[winNo] || 0) * PAYOUT * multiplier;
-      if (win > 0) s.wins.set(email, (s.wins.get(email) || 0) + win);
+      if (win <= 0) continue;
+      s.wins.set(email, (s.wins.get(email) || 0) + win);
+      const account = accountOf(email);
+      if (s.winBooking === 'result' && account) {
+        account.balance += win;
+        s.booked.set(email, (s.booked.get(email) || 0) + win);
+      }
     }
     s.history.push(winNo);
     while (s.history.length > 12) s.history.shift();
@@ -92,11 +104,17 @@ module.exports = (ctx) => {
     const balance = account ? account.balance : 0;
     // A bet after the result counts for the next round.
     const round = s.phase === 'betting' ? s.round : s.round + 1;
-    s.seen.bets.push({ email, stakes, total, round, at: Date.now() });
-    const reply = (status, message) => socket.emit('OnBetsPlaced', { status, message, data: { balance: account ? account.balance : 0 } });
+    s.seen.bets.push({ email, stakes, total, round, at: Date.now(), keys: Object.keys(b) });
+    // The balance as the bet left it; a held reply goes out later with that figure.
+    const reply = (status, message) => {
+      const payload = { status, message, data: { balance: account ? account.balance : 0 } };
+      if (s.betReply.mode !== 'hold') return socket.emit('OnBetsPlaced', payload);
+      setTimeout(() => socket.emit('OnBetsPlaced', payload), Number(s.betReply.holdMs) || 0);
+    };
     if (s.betReply.mode === 'silent') return;
     if (s.betReply.mode === 'refuse') return reply(400, s.betReply.message);
     if (!account) return reply(404, 'Player not found');
+    if (s.phase === 'result' && s.betweenRounds === 'refuse') return reply(400, 'Betting is closed');
     const rounds = s.bets.get(email) || new Map();
     if (s.betReply.mode === 'accepted' || (total > 0 && rounds.has(round))) return reply(222, 'Bets already accepted');
     if (total <= 0) return reply(400, 'Please place a bet');
@@ -111,6 +129,7 @@ module.exports = (ctx) => {
   ctx.onConnection((socket) => {
     socket.on('RegisterPlayer', (player) => {
       if (!player || String(player.gameId) !== '8') return;
+      s.seen.joins.push(Object.keys(player));
       socket.emit('OnCurrentTimer', sync());
     });
     socket.on('OnBetsPlaced', (data) => {
@@ -125,7 +144,9 @@ module.exports = (ctx) => {
     const b = req.body || {};
     if (String(b.game_id) !== '8') return next();
     s.seen.winamount.push(String(b.playerId || ''));
-    res.json({ status: 200, message: 'Win amount', data: { Winamount: s.wins.get(String(b.playerId || '')) || 0 } });
+    const answer = () => res.json({ status: 200, message: 'Win amount', data: { Winamount: s.wins.get(String(b.playerId || '')) || 0 } });
+    if (s.winDelayMs > 0) setTimeout(answer, s.winDelayMs);
+    else answer();
   });
 
   app.post('/user/DeletePreviousWinamount', (req, res, next) => {
@@ -137,8 +158,10 @@ module.exports = (ctx) => {
     if (s.takeStatus !== 200) return res.json({ status: s.takeStatus, message: 'Could not clear' });
     const win = s.wins.get(email) || 0;
     const account = accountOf(email);
-    if (account) account.balance += win;
+    // A win booked at the result is in the balance already: the clear only forgets it.
+    if (account) account.balance += win - (s.booked.get(email) || 0);
     s.wins.delete(email);
+    s.booked.delete(email);
     res.json({ status: 200, message: 'Win amount cleared' });
   });
 
@@ -159,14 +182,18 @@ module.exports = (ctx) => {
     for (const a of ctx.accounts ? ctx.accounts.all() : []) balances['VQ' + a.loginId] = a.balance;
     res.json({
       round: s.round, phase: s.phase, gametimer: secondsLeft(), history: s.history, faces: s.faces,
-      wins: Object.fromEntries(s.wins), last: Object.fromEntries(s.last), balances, ...s.seen,
+      wins: Object.fromEntries(s.wins), booked: Object.fromEntries(s.booked), last: Object.fromEntries(s.last), balances, ...s.seen,
     });
   });
-  // {auto, betSeconds, resultSeconds, round, history, faces}: manual rounds with auto false.
+  // {auto, betSeconds, resultSeconds, round, history, faces, gametimer, winBooking, winDelayMs,
+  // betweenRounds}: manual rounds with auto false.
   app.post(`${t}/config`, (req, res) => {
     const b = req.body || {};
     if (b.auto !== undefined) s.auto = Boolean(b.auto);
     for (const k of ['betSeconds', 'resultSeconds', 'round', 'closeMargin']) if (b[k] !== undefined) s[k] = Number(b[k]);
+    if (b.winBooking !== undefined) s.winBooking = String(b.winBooking);
+    if (b.winDelayMs !== undefined) s.winDelayMs = Number(b.winDelayMs) || 0;
+    if (b.betweenRounds !== undefined) s.betweenRounds = String(b.betweenRounds);
     if (Array.isArray(b.history)) s.history = b.history.map(Number);
     if (Array.isArray(b.faces)) s.faces = b.faces.map(Number);
     if (b.gametimer !== undefined) { s.phase = 'betting'; s.phaseEnds = Date.now() + Number(b.gametimer) * 1000; }
@@ -186,8 +213,8 @@ module.exports = (ctx) => {
     showResult();
     res.json({ ok: true });
   });
-  // {mode: normal | refuse | silent | accepted, message}
-  app.post(`${t}/betreply`, (req, res) => { s.betReply = { mode: 'normal', message: '', ...(req.body || {}) }; res.json({ ok: true }); });
+  // {mode: normal | refuse | silent | accepted | hold, message, holdMs}
+  app.post(`${t}/betreply`, (req, res) => { s.betReply = { mode: 'normal', message: '', holdMs: 0, ...(req.body || {}) }; res.json({ ok: true }); });
   // {status: 200 | any other number | "http500"}
   app.post(`${t}/take`, (req, res) => { s.takeStatus = (req.body || {}).status; res.json({ ok: true }); });
   app.post(`${t}/win`, (req, res) => {
