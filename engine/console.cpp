@@ -81,6 +81,7 @@ void describe(const GameObject* o, std::vector<Entry>& out, bool under_widget,
               std::map<const GameObject*, std::string>& flags) {
   if (!o->activeSelf() || o->destroy_pending()) return;
   if (auto* g = o->GetComponent<CanvasGroup>(); g && g->enabled() && g->alpha() <= 0) return;
+  if (o->GetComponent<ConsoleHidden>()) return;
   if (const ConsoleFlag* f = flag_on_other(o)) {
     flags[f->on.get()] += " [" + f->flag + "]";
     return;

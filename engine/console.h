@@ -30,6 +30,10 @@ class ConsoleLine : public Component {
   std::function<std::string()> describe;
 };
 
+// A drawn caption the console leaves out with everything below it: what it says is the
+// name of the thing it labels, which the console prints already.
+class ConsoleHidden : public Component {};
+
 // A text of the player's own status (balance, stake total, timer, round, message): the
 // status prints first under its scene's header, in the order marked.
 class ConsoleStatus : public Component {

@@ -15,6 +15,7 @@
 #include "engine/audio.h"
 #include "engine/input.h"
 #include "scenes/lobby_scenes.h"
+#include "engine/console.h"
 #include "scenes/scene_kit.h"
 
 namespace scenes {
@@ -88,7 +89,9 @@ void build_board(engine::GameObject* table, RouletteScreen* s) {
     hidden_image(c, "Blink" + name, "cell_blink", {0, 0, box.w, box.h});
     spot(c, name, "StraightUp", {0, 0, box.w - 20, box.h - 20});
     // The number above the stake, which shows in the cell's middle.
-    text(c, "Number" + name, n == 37 ? "00" : name, {0, box.h / 2 - 16, box.w - 6, 28}, 24)->set_color(engine::Color::white());
+    engine::Text* number = text(c, "Number" + name, n == 37 ? "00" : name, {0, box.h / 2 - 16, box.w - 6, 28}, 24);
+    number->set_color(engine::Color::white());
+    number->gameObject()->AddComponent<engine::ConsoleHidden>();
     s->BetsNumber[static_cast<std::size_t>(n)] = c;
   };
   const auto& reds = Roulette::Gameplay::OutsideSet(Roulette::Gameplay::Outside::Red);
@@ -134,6 +137,7 @@ void build_board(engine::GameObject* table, RouletteScreen* s) {
   // A spot's face and name lie under it, the name above the stake in its middle.
   auto face = [&](const std::string& name, Box box, const std::string& caption, const std::string& sprite) {
     auto* look = image(board, "Face " + name, sprite, {box.x, box.y, box.w - 4, box.h - 4});
+    look->gameObject()->AddComponent<engine::ConsoleHidden>();  // the spot itself prints its name
     text(look->gameObject(), "Name " + name, caption, {0, box.h / 2 - 12, box.w - 8, 24}, 20)->set_color(engine::Color::white());
   };
   auto outside = [&](std::vector<engine::Weak<engine::GameObject>>& list, const std::string& name, const char* tag,
