@@ -43,6 +43,8 @@ class WindowFrontEnd {
   // The last drawn picture as a PNG; false (logged) when it could not be written.
   bool save_png(const std::filesystem::path& file);
   std::uint64_t frames_drawn() const;
+  // The toast on screen now, empty when none: toasts show one after another.
+  std::string shown_toast() const;
   // Window pixels drawn over all frames so far: a frame draws only what changed where it can.
   std::uint64_t pixels_drawn() const;
   // What a player cannot read or reach in the picture now, one line each: a visible text or

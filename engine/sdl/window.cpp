@@ -1,10 +1,13 @@
 #include "engine/window.h"
 
+#include "engine/data_folder.h"
+
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <deque>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -133,6 +136,7 @@ struct WindowFrontEnd::Impl {
   std::uint64_t toasts_seen = 0;
   std::string toast;
   double toast_until = 0;
+  std::deque<DesktopPlatform::Toast> waiting_toasts;  // each waits for the one before it
   // Minimised or hidden: the app is in the background and nothing is drawn. Focus going to
   // another window is no such thing.
   bool paused = false;
@@ -705,13 +709,20 @@ struct WindowFrontEnd::Impl {
   }
 
   void check_toasts() {
-    auto* desk = dynamic_cast<DesktopPlatform*>(&platform());
-    if (!desk || desk->toast_count() == toasts_seen) return;
-    toasts_seen = desk->toast_count();
-    if (desk->toasts().empty()) return;
-    const auto& t = desk->toasts().back();
-    toast = t.text;
-    toast_until = Time::realtimeSinceStartup + (t.duration == ToastDuration::Long ? 2 * kToastSeconds : kToastSeconds);
+    if (auto* desk = dynamic_cast<DesktopPlatform*>(&platform()); desk && desk->toast_count() != toasts_seen) {
+      // The platform keeps the last few; any older ones of a burst are past showing.
+      const auto fresh = std::min<std::uint64_t>(desk->toast_count() - toasts_seen, desk->toasts().size());
+      toasts_seen = desk->toast_count();
+      for (auto it = desk->toasts().end() - static_cast<std::ptrdiff_t>(fresh); it != desk->toasts().end(); ++it)
+        waiting_toasts.push_back(*it);
+    }
+    const double now = Time::realtimeSinceStartup;
+    if ((toast.empty() || now > toast_until) && !waiting_toasts.empty()) {
+      const auto t = waiting_toasts.front();
+      waiting_toasts.pop_front();
+      toast = t.text;
+      toast_until = now + (t.duration == ToastDuration::Long ? 2 * kToastSeconds : kToastSeconds);
+    }
   }
 
   void focus(InputField* f) {
@@ -1084,16 +1095,26 @@ WindowFrontEnd::WindowFrontEnd(Options options) : impl_(std::make_unique<Impl>()
   SDL_UpdateTexture(m.white, nullptr, &pixel, 4);
   SDL_SetTextureBlendMode(m.white, SDL_BLENDMODE_BLEND);
   SDL_StartTextInput();
-  if (auto* desk = dynamic_cast<DesktopPlatform*>(&platform())) m.toasts_seen = desk->toast_count();
+  if (auto* desk = dynamic_cast<DesktopPlatform*>(&platform())) {
+    m.toasts_seen = desk->toast_count();
+    desk->set_clipboard_sink([](const std::string& text) {
+      if (SDL_SetClipboardText(text.c_str()) != 0) log_error(std::string("window: clipboard: ") + SDL_GetError());
+    });
+  }
   m.on_screenshot_key = [this] {
-    const auto file = std::filesystem::temp_directory_path() / ("vantor-" + std::to_string(std::time(nullptr)) + ".png");
+    const auto folder = data_folder() / "screenshots";
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    const auto file = folder / ("vantor-" + std::to_string(std::time(nullptr)) + ".png");
     if (save_png(file)) log_info("window: screenshot written to " + file.string());
+    else log_error("window: no screenshot written to " + file.string());
   };
   hook_ = world().add_hook(FramePhase::Late, [this] { frame(); });
 }
 
 WindowFrontEnd::~WindowFrontEnd() {
   if (hook_) world().remove_hook(hook_);
+  if (auto* desk = dynamic_cast<DesktopPlatform*>(&platform())) desk->set_clipboard_sink({});
   Impl& m = *impl_;
   for (auto& [k, t] : m.texts) SDL_DestroyTexture(t.tex);
   for (auto& [k, f] : m.fonts)
@@ -1107,6 +1128,9 @@ WindowFrontEnd::~WindowFrontEnd() {
 bool WindowFrontEnd::ok() const { return impl_->renderer != nullptr && impl_->error.empty(); }
 const std::string& WindowFrontEnd::error() const { return impl_->error; }
 std::uint64_t WindowFrontEnd::frames_drawn() const { return impl_->drawn; }
+std::string WindowFrontEnd::shown_toast() const {
+  return Time::realtimeSinceStartup > impl_->toast_until ? std::string() : impl_->toast;
+}
 
 void WindowFrontEnd::frame() {
   Impl& m = *impl_;

@@ -182,6 +182,23 @@ TEST_F(WindowTest, ATweenedObjectIsDrawnWhereItsTransformSays) {
   EXPECT_LT(pixel(ox, oy).r, 100);  // the old place is empty again
 }
 
+TEST_F(WindowTest, ToastsQueueAndTheClipboardIsTheSystems) {
+  engine::world().load_scene("Login");
+  run(0.1);
+  engine::platform().toast("Points sent");
+  engine::platform().toast("Press again to exit");
+  run(0.1);
+  EXPECT_EQ(window_->shown_toast(), "Points sent") << "the second waits for the first";
+  run(2.6);
+  EXPECT_EQ(window_->shown_toast(), "Press again to exit");
+  run(2.6);
+  EXPECT_EQ(window_->shown_toast(), "");
+  engine::platform().set_clipboard("VQ1234567890");
+  char* copied = SDL_GetClipboardText();
+  EXPECT_STREQ(copied, "VQ1234567890");
+  SDL_free(copied);
+}
+
 TEST_F(WindowTest, AnUnchangedFrameDrawsNothing) {
   engine::world().register_scene("S", [](engine::Scene& s) { scenes::text(scenes::canvas(s), "T", "still", {0, 0, 400, 80}); });
   engine::world().load_scene("S");
