@@ -3,6 +3,7 @@
 
 #include "LobbyScripts/PlayingScript.h"
 #include "LobbyScripts/RulesScript.h"
+#include "Shared/WebRequestHandler.h"
 #include "engine/console.h"
 #include "engine/world.h"
 #include "scenes/lobby_scenes.h"
@@ -77,7 +78,9 @@ void add_in_game_menu(engine::GameObject* root) {
        {0, 0, 1000, 1100}, 32, engine::TextAnchor::UpperLeft);
   button(rules_panel, "CloseRulesBtn", "Close", {0, -340, 300, 80}, [rules] { rules->CloseRulesUI(); });
 
-  // The menu's Shop opens this scene's own copy of the lobby's shop.
+  // The menu's Shop opens this scene's own copy of the lobby's shop, whose purchase goes
+  // out through the HTTP layer's handler.
+  root->create_child("WebRequestHandler")->AddComponent<Dez::Ezezed::WebUtils::WebRequestHandler>();
   build_shop_panel(panel_holder(root, "ShopPanel")->child(0));
 }
 

@@ -9,6 +9,7 @@
 #include "Lobby/VudorEvadora/Utility/UtilitySound.h"
 #include "engine/audio.h"
 #include "engine/console.h"
+#include "Shared/WebRequestHandler.h"
 #include "Lobby/VudorEvadora/Utility/UtilityModel.h"
 #include "tests/LobbyScripts/lobby_fixture.h"
 
@@ -131,6 +132,7 @@ TEST_F(InGameMenu, ShopOpensTheScenesOwnShopPanel) {
     EXPECT_FALSE(visible("MenuPanel"));
     EXPECT_TRUE(visible("ShopPanel"));
     EXPECT_FALSE(log.contains("no panel ShopPanel"));
+    EXPECT_NE(Dez::Ezezed::WebUtils::WebRequestHandler::instance.get(), nullptr) << "the purchase has its way out";
     click("CloseShopBtn");
     EXPECT_FALSE(visible("ShopPanel"));
   }
