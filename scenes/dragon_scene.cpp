@@ -144,7 +144,8 @@ void build_dragon_scene(engine::Scene& scene) {
 
   // Top bar.
   ui->usernameTxt = text(table, "PlayerName", "", {-560, 480, 320, 50}, 32);  // right of the menu's bell
-  ui->balanceTxt = text(table, "Balance", "", {-760, 420, 360, 50}, 36);
+  text(table, "BalanceLabel", "Balance", {-870, 420, 140, 40}, 26);
+  ui->balanceTxt = text(table, "Balance", "", {-680, 420, 240, 50}, 36);
   button(table, "ExitBtn", "Exit", {860, 380, 160, 80}, [ui] { ui->ExitLobby(); });
   // Beside Menu, clear of the seats and the tiger.
   button(table, "HistoryBtn", "History", {690, 480, 160, 80}, [request] { request->OnHistoryRecordGame(); });
