@@ -57,7 +57,8 @@ engine::GameObject* spot(engine::GameObject* parent, const std::string& name, co
   s->AddComponent<Roulette::Gameplay::button>()->current = s;
   if (flash_first) hidden_image(s, "Glow " + name, "spot_glow", {0, 0, box.w, box.h});
   hidden_image(s, "Chip " + name, "chip", {0, 0, 40, 40});
-  auto* label = text(s, "stake " + name, "0", {0, 0, box.w, 30}, 22);
+  // At least a chip wide: a stake on a narrow split or corner must not break into digits.
+  auto* label = text(s, "stake " + name, "0", {0, 0, std::max(box.w, 60.f), 30}, 22);
   label->set_enabled(false);
   return s;
 }
