@@ -15,14 +15,19 @@ TEST_F(OfflineTable, OnlyTheWinningSideBlinks) {
     engine::GameObject* loser = (side == 1 ? results->andarWinBlinker : results->baharWinBlinker).get();
     ASSERT_TRUE(winner && loser);
     results->StartBlinking(side);
-    int lit = 0, wrong = 0;
-    for (int i = 0; i < 45; ++i) {
+    int lit = 0, wrong = 0, changes = 0;
+    bool was = winner->activeSelf();
+    for (int i = 0; i < 180; ++i) {
       frame();
       lit += winner->activeSelf() ? 1 : 0;
       wrong += loser->activeSelf() ? 1 : 0;
+      changes += winner->activeSelf() != was ? 1 : 0;
+      was = winner->activeSelf();
     }
     EXPECT_GT(lit, 0);
     EXPECT_EQ(wrong, 0);
+    const double seconds = 180 * engine::Time::deltaTime;
+    EXPECT_LE(changes, 3 * seconds + 1) << "no flashing: under three changes a second";
   }
   results->StopBlinking();
 }

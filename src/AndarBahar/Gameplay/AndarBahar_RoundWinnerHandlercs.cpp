@@ -251,8 +251,10 @@ engine::Routine AndarBahar_RoundWinnerHandlercs::BlinkSide() {
   isBlinking = true;
   const auto& target = currentBlinkTarget == 1 ? baharWinBlinker : andarWinBlinker;
   engine::Weak<engine::GameObject> light = target;
+  // A light this large changes under three times a second: slower would not read as a blink,
+  // faster is a flashing hazard.
   while (isBlinking) {
-    co_await engine::wait(200ms);
+    co_await engine::wait(350ms);
     if (!isBlinking) break;
     if (auto* l = light.get()) l->SetActive(!l->activeSelf());
   }
