@@ -259,20 +259,16 @@ void build_roulette_scene(engine::Scene& scene) {
 
   // Texts along the top.
   // Right of Exit, the round left of the timer and clear of the history.
-  // Each figure of the top bar under its caption.
-  const struct {
-    const char* name;
-    const char* caption;
-    float x, w;
-  } captions[] = {{"BalanceLabel", "Balance", -640, 220}, {"TotalBetLabel", "Bet", -420, 200},
-                  {"WinLabel", "Win", -220, 180},         {"RoundLabel", "Round", -20, 160},
-                  {"TimerLabel", "Time", 170, 200}};
-  for (const auto& c : captions) text(table, c.name, c.caption, {c.x, 515, c.w, 26}, 22);
-  s->balanceTxt = text(table, "Balance", "0.00", {-640, 475, 220, 50}, 40);
-  s->totalBetsTxt = text(table, "TotalBet", "0", {-420, 475, 200, 50}, 40);
-  s->WinText = text(table, "Win", "0", {-220, 475, 180, 50}, 40);
-  s->timerTxt = text(table, "Timer", "0 : 0", {170, 475, 200, 50}, 44);
-  response->RoundCount = text(table, "Round", "0", {-20, 475, 160, 50}, 32);
+  // Each figure of the top bar under its caption, the caption made just before it.
+  auto captioned = [table](const char* name, const char* caption, const char* start, float x, float w, int size) {
+    text(table, std::string(name) + "Label", caption, {x, 515, w, 26}, 22);
+    return text(table, name, start, {x, 475, w, 50}, size);
+  };
+  s->balanceTxt = captioned("Balance", "Balance", "0.00", -640, 220, 40);
+  s->totalBetsTxt = captioned("TotalBet", "Bet", "0", -420, 200, 40);
+  s->WinText = captioned("Win", "Win", "0", -220, 180, 40);
+  s->timerTxt = captioned("Timer", "Time", "0 : 0", 170, 200, 44);
+  response->RoundCount = captioned("Round", "Round", "0", -20, 160, 32);
   s->MessagePopup = text(table, "Message", "", {-200, 400, 1100, 60}, 34);
   s->resultTxt = text(table, "Result", "-", {200, 20, 200, 60}, 44);  // between the small wheel and the big one
   s->resultTxt->gameObject()->SetActive(false);
