@@ -273,18 +273,19 @@ void build_roulette_scene(engine::Scene& scene) {
   s->resultTxt = text(table, "Result", "-", {200, 20, 200, 60}, 44);  // between the small wheel and the big one
   s->resultTxt->gameObject()->SetActive(false);
   s->timeGlow = hidden_image(table, "TimeGlow", "time_glow", {160, 490, 260, 80});
-  engine::GameObject* history = panel(table, "History", {560, 520 - 30, 500, 60});
-  for (int i = 0; i < 5; ++i) {
-    s->PreviousWin_Text.push_back(text(history, "History" + std::to_string(i + 1), "-",
-                                       {-200 + static_cast<float>(i) * 100, 0, 90, 60}, 36));
-    s->PreviousWin_list.push_back("-");
-  }
 
   build_board(table, s);
   s->_tableImage = hidden_image(table, "TableOverlay", "table_closed", {-20, -300, 1300, 560});
   // Closed betting dims the board; the player's own stakes stay readable.
   s->_tableImage->GetComponent<engine::Image>()->set_color({0.2f, 0.2f, 0.2f, 0.45f});
   build_wheel(table, s);
+  // Made after the wheel, so the turning wheel passes under the last results, not over them.
+  engine::GameObject* history = panel(table, "History", {560, 520 - 30, 500, 60});
+  for (int i = 0; i < 5; ++i) {
+    s->PreviousWin_Text.push_back(text(history, "History" + std::to_string(i + 1), "-",
+                                       {-200 + static_cast<float>(i) * 100, 0, 90, 60}, 36));
+    s->PreviousWin_list.push_back("-");
+  }
   s->middlewheel = image(table, "MiddleWheel", "wheel_small", {0, 200, 200, 200})->gameObject();
   s->wheelright = hidden_image(table, "WheelRight", "wheel_right", {800, 200, 200, 200});
 
@@ -337,7 +338,7 @@ void build_roulette_scene(engine::Scene& scene) {
     return o;
   };
   s->rightnew = zoom_button("ZoomBtn", {860, 380, 160, 70}, true);
-  s->leftnew = zoom_button("ZoomBtnLeft", {-600, 380, 160, 70}, false);
+  s->leftnew = zoom_button("ZoomBtnLeft", {-860, 380, 160, 70}, false);  // clear of the message line
   s->_wheelZoom_transition = zoom_button("ZoomBtnMoving", {860, 380, 160, 70}, false);
   s->_wheelZoom_Right = s->rightnew;
   s->_wheelZoom_Left = s->leftnew;
