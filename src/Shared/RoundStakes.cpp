@@ -78,6 +78,22 @@ double RoundStakes::Refuse(std::optional<double> server_balance) {
   return back;
 }
 
+std::optional<Stake> RoundStakes::AnswerOldest(bool taken, std::optional<double> server_balance) {
+  const auto it = std::find_if(stakes_.begin(), stakes_.end(), [](const Stake& s) { return s.state == StakeState::Sent; });
+  if (it == stakes_.end()) return std::nullopt;
+  Stake answered = *it;
+  if (taken) {
+    it->state = StakeState::Accepted;
+    answered.state = StakeState::Accepted;
+    // Without a figure, this stake alone moves from the open sum into the reported one.
+    if (!server_balance && reported_) *reported_ -= answered.amount;
+  } else {
+    stakes_.erase(it);
+  }
+  if (server_balance) Report(*server_balance);
+  return answered;
+}
+
 double RoundStakes::CloseRound() {
   const double back = GiveBack(StakeState::Placed);
   if (back > 0) engine::log_info("stakes never sent given back at the round's close: " + std::to_string(back));
@@ -105,28 +121,15 @@ void RoundStakes::Reset() {
   round_ = -1;
 }
 
-double RoundStakes::Sum(bool (*pick)(const Stake&)) const {
-  double sum = 0;
-  for (const auto& s : stakes_)
-    if (pick(s)) sum += s.amount;
-  return sum;
-}
-
 double RoundStakes::Total(StakeState state) const {
-  double sum = 0;
-  for (const auto& s : stakes_)
-    if (s.state == state) sum += s.amount;
-  return sum;
+  return Sum([state](const Stake& s) { return s.state == state; });
 }
 
 double RoundStakes::OpenTotal() const { return Sum(IsOpen); }
 double RoundStakes::RoundTotal() const { return Sum(IsOfRound); }
 
 double RoundStakes::OnSpot(std::string_view spot) const {
-  double sum = 0;
-  for (const auto& s : stakes_)
-    if (IsOfRound(s) && s.spot == spot) sum += s.amount;
-  return sum;
+  return Sum([spot](const Stake& s) { return IsOfRound(s) && s.spot == spot; });
 }
 
 bool RoundStakes::Any(StakeState state) const {

@@ -48,6 +48,9 @@ class RoundStakes {
   void Accept(std::optional<double> server_balance = std::nullopt);
   // The server refused the sent stakes, or never answered: they are given back. The sum.
   double Refuse(std::optional<double> server_balance = std::nullopt);
+  // One reply for the oldest stake still in flight, where the server answers each stake on
+  // its own: taken (accepted) or not (given back). That stake; none when none is in flight.
+  std::optional<Stake> AnswerOldest(bool taken, std::optional<double> server_balance = std::nullopt);
   // The round closed: a placed stake that was never sent is given back at once. The sum.
   double CloseRound();
   // A stake the server already holds (a return in the same round, a resume): accepted,
@@ -75,7 +78,13 @@ class RoundStakes {
   std::vector<Stake> InState(StakeState s) const;
 
  private:
-  double Sum(bool (*pick)(const Stake&)) const;
+  template <class Pick>
+  double Sum(Pick pick) const {
+    double sum = 0;
+    for (const auto& s : stakes_)
+      if (pick(s)) sum += s.amount;
+    return sum;
+  }
   double GiveBack(StakeState s);
 
   std::vector<Stake> stakes_;

@@ -168,23 +168,11 @@ void UiHandler::OnPlayerWin(const std::string& payload) {
 }
 
 std::optional<Shared::Stake> UiHandler::AnswerOldest(bool taken, std::optional<double> server_balance) {
-  const auto waiting = stakes.InState(Shared::StakeState::Sent);
-  if (waiting.empty()) return std::nullopt;
-  const Shared::Stake oldest = waiting.front();
-  // Without a figure, this chip's answer moves only its own amount into the server's part.
-  const double figure =
-      server_balance ? *server_balance : stakes.Shown() + stakes.OpenTotal() - (taken ? oldest.amount : 0);
-  // The owner answers all its sent stakes at once: the younger ones go out again as they
-  // were, after the figure that holds only the oldest.
-  stakes.Refuse(figure);
+  const auto answered = stakes.AnswerOldest(taken, server_balance);
+  if (!answered) return std::nullopt;
   if (server_balance) figureAfterResult_ = true;
-  if (taken) stakes.Restore(oldest.spot, oldest.amount);
-  for (std::size_t i = 1; i < waiting.size(); ++i)
-    if (!stakes.Place(waiting[i].spot, waiting[i].amount))
-      engine::log_error("OnChipMove: a chip still out is more than the balance now; it is given back");
-  stakes.Send();
   Refresh();
-  return oldest;
+  return answered;
 }
 
 void UiHandler::AskBalance() {
