@@ -1,8 +1,9 @@
 #include "LobbyScripts/HomeScript.h"
 
+#include "Shared/Points.h"
+
 #include <chrono>
 #include <cmath>
-#include <charconv>
 #include <system_error>
 
 #include "Lobby/VudorEvadora/Scripts/UserDetail.h"
@@ -13,6 +14,7 @@
 #include "LobbyScripts/SettingScript.h"
 #include "LobbyScripts/onlinechecker.h"
 #include "Shared/GetObjectOfType.h"
+#include "Shared/Points.h"
 #include "Shared/WebRequest.h"
 #include "engine/input.h"
 #include "engine/log.h"
@@ -40,12 +42,7 @@ struct Balanceupdate {
 
 }  // namespace
 
-std::string HomeScript::FormatPoints(double points) {
-  char buf[64];
-  // to_chars, not printf: the point stays '.' whatever the process locale says.
-  const auto r = std::to_chars(buf, buf + sizeof buf, points, std::chars_format::fixed, 2);
-  return r.ec == std::errc() ? std::string(buf, r.ptr) : std::string("0.00");
-}
+std::string HomeScript::FormatPoints(double points) { return Shared::PointsText(points); }
 
 void HomeScript::Awake() { Instance = this; }
 
