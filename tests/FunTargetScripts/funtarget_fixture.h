@@ -84,6 +84,10 @@ class FunTargetWorld : public ::testing::Test {
   bool run_until_network(const std::function<bool()>& cond, std::chrono::milliseconds real = std::chrono::seconds(10)) {
     return test_support::frames_until_network(cond, [this] { frame(); }, real);
   }
+  // For a win or reply the server sends late on purpose: the time-outs run on the wall clock's pace.
+  bool run_until_late_reply(const std::function<bool()>& cond, std::chrono::milliseconds real = std::chrono::seconds(10)) {
+    return test_support::frames_at_real_pace(cond, [this] { frame(); }, real);
+  }
   void run_for(double seconds) {
     const double end = engine::Time::time + seconds;
     while (engine::Time::time + 1e-9 < end) frame();

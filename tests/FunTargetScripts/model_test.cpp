@@ -208,7 +208,7 @@ class Model : public RoomTest {
       ASSERT_TRUE(run_until([&] { return !wheel()->isSpinning; }, 20)) << Trace();
       ASSERT_TRUE(run_until_network([&] { return seen("winamount") > asked; })) << Trace();
     }
-    run_until_network([] { return false; }, std::chrono::milliseconds(300 + win_delay_));
+    run_until_late_reply([] { return false; }, std::chrono::milliseconds(300 + win_delay_));
     Check("after the result of round " + std::to_string(r));
     if (HasFatalFailure()) return;
     if (chance(0.4)) Take("early");

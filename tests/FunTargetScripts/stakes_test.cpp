@@ -112,9 +112,11 @@ TEST_F(Stakes, AWinBookedAtTheResultAndAnnouncedLaterIsCountedOnce) {
   start_round(40);
   stake(3, 100);
   confirm(0);
+  const std::size_t asked = seen("winamount");
   control("result", {{"winNo", 3}, {"winX", "1X"}});
   EXPECT_EQ(server_balance(), 5800);  // booked at once
-  ASSERT_TRUE(run_until_network([&] { return screen()->WinPending(); }));
+  ASSERT_TRUE(run_until_network([&] { return seen("winamount") > asked; }));
+  ASSERT_TRUE(run_until_late_reply([&] { return screen()->WinPending(); }));
   EXPECT_EQ(text_of("WinText"), "900");
   EXPECT_EQ(shown_balance(), points(4900));  // the player's only once taken
   take();

@@ -113,7 +113,9 @@ TEST_F(Visits, TheFirstSyncFetchesTheWinOnceMoreUnlessTheStoredRoundHadNone) {
     prefs().set_int("funwin", c.funwin);
     sync(30, c.joined);
     EXPECT_EQ(log_.contains("Get the win responce"), c.line != nullptr);
-    if (c.line) EXPECT_TRUE(log_.contains(c.line));
+    if (c.line) {
+      EXPECT_TRUE(log_.contains(c.line));
+    }
     EXPECT_EQ(prefs().get_string("email"), "1234567890");  // no pause: no throw-out
   }
 }

@@ -57,7 +57,9 @@ TEST_F(ServerWays, AWinBookedAtTheResultIsCountedOnceWhenTaken) {
     EXPECT_EQ(text("Balance"), "4900.00");
     if (c.return_first) leave_and_return();
     open_round(c.late ? 14 : 25);
-    if (c.late) ASSERT_TRUE(until([&] { return screen()->currentTime == 9; }, 10));
+    if (c.late) {
+      ASSERT_TRUE(until([&] { return screen()->currentTime == 9; }, 10));
+    }
     take();
     EXPECT_EQ(server_balance(), 8500);
     EXPECT_EQ(text("Balance"), "8500.00");

@@ -33,4 +33,22 @@ inline bool frames_until_network(const std::function<bool()>& cond, const std::f
   return true;
 }
 
+// Frames whose driven clock keeps the pace of the wall clock, as in the running program: for a
+// server's delay (wall time) that must come in before a client's time-out (driven time). The
+// plain network wait runs the driven clock many times faster and lets the time-out win.
+inline bool frames_at_real_pace(const std::function<bool()>& cond, const std::function<void()>& step,
+                                std::chrono::milliseconds real) {
+  const auto start = std::chrono::steady_clock::now();
+  const double driven_start = engine::Time::time;
+  while (!cond()) {
+    const auto now = std::chrono::steady_clock::now();
+    if (now - start >= real) return cond();
+    const std::chrono::duration<double> ahead =
+        std::chrono::duration<double>(engine::Time::time - driven_start) - (now - start);
+    if (ahead.count() > 0) std::this_thread::sleep_for(ahead);
+    step();
+  }
+  return true;
+}
+
 }  // namespace test_support
