@@ -11,10 +11,11 @@
 //
 // Field types: std::string, bool, integers, float/double, enums (as their number), nested
 // records, std::optional / std::vector / std::array / std::map<std::string, _> of those, and
-// engine::json (any JSON value, kept as it is).
+// engine::json (any JSON value, kept as it is), and types that read themselves (SelfRead).
 #pragma once
 #include <array>
 #include <cmath>
+#include <concepts>
 #include <cstdint>
 #include <limits>
 #include <map>
@@ -86,6 +87,14 @@ namespace engine {
 template <class T>
 concept Record = requires { T::engine_record_fields(); };
 
+// A field type that reads and writes itself: `static bool engine_read(const json&, T&,
+// std::string& why)` (false fails the record with `why`) and `json engine_write() const`.
+template <class T>
+concept SelfRead = requires(const json& j, T& t, const T& c, std::string& why) {
+  { T::engine_read(j, t, why) } -> std::same_as<bool>;
+  { c.engine_write() } -> std::convertible_to<json>;
+};
+
 namespace detail {
 
 template <class T> struct IsOptional : std::false_type {};
@@ -103,7 +112,9 @@ enum class Style { FieldOrder, General };
 
 template <class T>
 json write_value(const T& v, Style style) {
-  if constexpr (std::is_same_v<T, std::string>) {
+  if constexpr (SelfRead<T>) {
+    return v.engine_write();
+  } else if constexpr (std::is_same_v<T, std::string>) {
     return v;
   } else if constexpr (std::is_same_v<T, bool>) {
     return v;
@@ -228,7 +239,11 @@ bool read_record(const J& j, T& out, ReadError& err) {
 
 template <class J, class T>
 bool read_value(const J& j, T& out, ReadError& err) {
-  if constexpr (is_json_value<T>) {
+  if constexpr (SelfRead<T>) {
+    std::string why;
+    if (T::engine_read(json(j), out, why)) return true;
+    return err.set(why);
+  } else if constexpr (is_json_value<T>) {
     out = T(j);
     return true;
   } else if constexpr (IsOptional<T>::value) {

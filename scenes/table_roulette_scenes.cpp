@@ -380,9 +380,9 @@ void build_reward_scene(engine::Scene& scene) {
   pointer->AddComponent<engine::ConsoleLine>()->describe = [fortune, wheel, pointer] {
     const engine::GameObject* won = nullptr;
     auto far = [&](const engine::GameObject* o) {
-      auto* a = o->GetComponent<engine::TriggerCollider>();
+      auto* mine = o->GetComponent<engine::TriggerCollider>();
       auto* b = pointer->GetComponent<engine::TriggerCollider>();
-      const auto d = a && b ? a->world_center() - b->world_center() : engine::Vec2{1e9f, 0};
+      const auto d = mine && b ? mine->world_center() - b->world_center() : engine::Vec2{1e9f, 0};
       return d.x * d.x + d.y * d.y;
     };
     for (const auto& c : wheel->children())

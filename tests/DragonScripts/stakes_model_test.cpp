@@ -119,7 +119,9 @@ class StakesModel : public LiveTable {
       play_round(r);
       const int taken = chips_taken(log), received = chips_received() - before;
       EXPECT_LE(received, taken) << "a chip reached the server twice";
-      if (!dropped_) EXPECT_EQ(received, taken) << "a chip the table took never went out; " << state().dump();
+      if (!dropped_) {
+        EXPECT_EQ(received, taken) << "a chip the table took never went out; " << state().dump();
+      }
     }
   }
 

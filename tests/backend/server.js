@@ -80,6 +80,18 @@ function record(socket, event, data) {
 
 // ---------------------------------------------------------------------------------------
 const app = express();
+// Faults (control /stall, /restart): a stalled server holds every request until the stall
+// ends; a restarting one drops the request's connection while it is down. The control
+// channel itself is never held.
+const faults = { stalledUntil: 0, downUntil: 0, held: [] };
+const stalled = () => Date.now() < faults.stalledUntil;
+const down = () => Date.now() < faults.downUntil;
+app.use((req, res, next) => {
+  if (req.path.startsWith('/control/')) return next();
+  if (down()) return req.socket.destroy();
+  if (stalled()) return setTimeout(next, faults.stalledUntil - Date.now());
+  next();
+});
 app.use(express.json({ limit: '5mb' }));
 app.use(express.urlencoded({ extended: false }));
 const api = express.Router();
@@ -97,6 +109,7 @@ const io = socketio(server, {
   pingTimeout: opts.pingTimeout,
   transports: ['websocket'],
   allowRequest: (req, cb) => {
+    if (down()) return cb(null, false);
     const q = url.parse(req.url, true).query;
     if (q.tkn === opts.tkn) return cb(null, true);
     state.rejected++;
@@ -106,6 +119,7 @@ const io = socketio(server, {
 });
 
 const connectionHooks = [];
+const restartHooks = [];
 const ctx = {
   app: api,       // routes mount their HTTP API here: ctx.app.post('/auth/login', ...) is "/api/auth/login"
   root: app,      // the whole express app, for the rare route outside "/api"
@@ -116,6 +130,9 @@ const ctx = {
   options: opts,
   fixtures: path.join(__dirname, 'fixtures'),
   onConnection: (fn) => connectionHooks.push(fn),
+  // fn() runs when the server "restarts": a route forgets what it kept only in memory (the
+  // round, its bets and wins); the accounts stand for the database and stay.
+  onRestart: (fn) => restartHooks.push(fn),
 };
 
 // Every route file adds its traffic; loaded in name order.
@@ -129,6 +146,14 @@ if (fs.existsSync(routesDir)) {
 // ---------------------------------------------------------------------------------------
 // Per socket: recording, ping control, and the room basics every game shares.
 function hookPackets(socket, entry) {
+  // Outgoing packets wait out a stall, in order.
+  const conn = socket.conn;
+  const sendPacket = conn.sendPacket.bind(conn);
+  conn.sendPacket = (...args) => {
+    if (!stalled() && faults.held.length === 0) return sendPacket(...args);
+    faults.held.push(() => sendPacket(...args));
+    return undefined;
+  };
   const transport = socket.conn.transport;
   const original = transport.listeners('packet');
   transport.removeAllListeners('packet');
@@ -156,6 +181,7 @@ io.on('connection', (socket) => {
 
   socket.use((packet, next) => {
     record(socket, packet[0], packet[1]);
+    if (stalled()) return setTimeout(next, faults.stalledUntil - Date.now());
     next();
   });
 
@@ -276,6 +302,39 @@ control.post('/drop', (req, res) => {
     else e.socket.conn.close();
   }
   res.json({ dropped: targets.length });
+});
+
+// The server stops answering for `ms`: requests, events and every packet it would send wait,
+// then go in order, as a stalled process that comes back does. Pings wait too, so a client
+// may drop the link meanwhile.
+control.post('/stall', (req, res) => {
+  const ms = Math.max(0, Number((req.body && req.body.ms) || 0));
+  faults.stalledUntil = Date.now() + ms;
+  setTimeout(() => {
+    const held = faults.held;
+    faults.held = [];
+    for (const send of held) {
+      try { send(); } catch (e) { /* the link went meanwhile */ }
+    }
+  }, ms + 1);
+  res.json({ ok: true, until: faults.stalledUntil });
+});
+
+// The server restarts: every link is cut, and for `downMs` no link or request gets in. Each
+// route forgets its rooms' memory (onRestart); the accounts stay, or take `balance` when given
+// (what the database holds after the restart).
+control.post('/restart', (req, res) => {
+  const b = req.body || {};
+  faults.downUntil = Date.now() + Math.max(0, Number(b.downMs || 0));
+  faults.held = [];
+  faults.stalledUntil = 0;
+  for (const e of pick('*')) e.socket.conn.transport.socket.terminate();
+  state.players.clear();
+  for (const fn of restartHooks) fn();
+  if (b.balance !== undefined && ctx.accounts) {
+    for (const a of ctx.accounts.all()) a.balance = Number(b.balance);
+  }
+  res.json({ ok: true, downUntil: faults.downUntil });
 });
 
 control.post('/pings', (req, res) => {

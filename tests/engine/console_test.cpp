@@ -415,7 +415,9 @@ TEST_F(ConsoleTest, ATapThatChangesNothingSaysSoInOneLine) {
     run(90);
     const std::string out = take_output();
     EXPECT_EQ(lines_with(out, "changed nothing"), c.refused ? 1 : 0) << c.tap << "\n" << out;
-    if (c.refused) EXPECT_NE(out.find(std::string("'") + c.tap + "' changed nothing: Bets closed\n"), std::string::npos) << out;
+    if (c.refused) {
+      EXPECT_NE(out.find(std::string("'") + c.tap + "' changed nothing: Bets closed\n"), std::string::npos) << out;
+    }
   }
 }
 
@@ -429,7 +431,9 @@ TEST_F(ConsoleTest, ShowHasABlinkingLineInEitherPhase) {
     take_output();
     console.show();
     const std::string shown = take_output();
-    if (i >= 3) EXPECT_NE(shown.find("text Title: Welcome\ninput PlayerID"), std::string::npos) << i << "\n" << shown;
+    if (i >= 3) {
+      EXPECT_NE(shown.find("text Title: Welcome\ninput PlayerID"), std::string::npos) << i << "\n" << shown;
+    }
   }
 }
 

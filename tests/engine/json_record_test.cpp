@@ -286,7 +286,9 @@ TEST(JsonParse, RefusesNestingBeyondTheLimit) {
     std::string error;
     EXPECT_EQ(engine::parse_json(c.text, &error).has_value(), c.ok) << error;
     EXPECT_EQ(engine::parse_json_as<nlohmann::json>(c.text).has_value(), c.ok);
-    if (!c.ok) EXPECT_FALSE(engine::parse_record<Envelope<BetData>>(c.text).has_value());
+    if (!c.ok) {
+      EXPECT_FALSE(engine::parse_record<Envelope<BetData>>(c.text).has_value());
+    }
     if (!c.ok && c.text.size() > 100000) {
       EXPECT_NE(error.find("nested deeper"), std::string::npos) << error;
     }

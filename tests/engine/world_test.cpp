@@ -202,7 +202,9 @@ TEST_F(WorldTest, TheFrameListFollowsAddsRemovesAndActivity) {
     w.step();
     w.step();
     EXPECT_EQ(pp->updates - p0, c.p_more);
-    if (c.q_more > 0) EXPECT_EQ(qp->updates - q0, c.q_more);
+    if (c.q_more > 0) {
+      EXPECT_EQ(qp->updates - q0, c.q_more);
+    }
   }
   EXPECT_EQ(w.find("q"), nullptr);
 

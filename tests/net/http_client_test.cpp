@@ -177,7 +177,9 @@ TEST_F(HttpClientTest, RedirectsAreFollowedOnlyWithinTheSameOrigin) {
       ASSERT_TRUE(r->ok()) << r->error_text;
       const auto echo = test_support::HttpReply{r->status, r->body}.json();
       EXPECT_EQ(echo["method"], c.method);
-      if (c.method == "POST") EXPECT_EQ(echo["body"]["password"], "hunter2");
+      if (c.method == "POST") {
+        EXPECT_EQ(echo["body"]["password"], "hunter2");
+      }
       EXPECT_EQ(hits(c.name), 1);
     } else {
       EXPECT_EQ(r->error, net::HttpError::FailedAfterSend);

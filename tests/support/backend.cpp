@@ -166,6 +166,16 @@ void Backend::drop(const std::string& client, const std::string& how) const {
   post("/control/drop", {{"client", client}, {"how", how}});
 }
 
+void Backend::stall(std::chrono::milliseconds ms) const {
+  post("/control/stall", {{"ms", ms.count()}});
+}
+
+void Backend::restart(std::chrono::milliseconds down, std::optional<double> balance) const {
+  nlohmann::json body = {{"downMs", down.count()}};
+  if (balance) body["balance"] = *balance;
+  post("/control/restart", body);
+}
+
 void Backend::answer_pings(const std::string& client, bool answer) const {
   post("/control/pings", {{"client", client}, {"answer", answer}});
 }

@@ -11,6 +11,7 @@
 // one connected and still up) or "*" (every connected one).
 #pragma once
 #include <chrono>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -54,6 +55,11 @@ class Backend {
   void raw(const std::string& client, const std::vector<std::string>& frames) const;
   void drop(const std::string& client, const std::string& how = "close") const;
   void answer_pings(const std::string& client, bool answer) const;
+  // Faults. A stall holds every request, event and packet for `ms`, then lets them go in
+  // order. A restart cuts every link, lets nothing in for `down`, makes each game route forget
+  // its rooms' memory and, with `balance`, sets every account to it.
+  void stall(std::chrono::milliseconds ms) const;
+  void restart(std::chrono::milliseconds down, std::optional<double> balance = std::nullopt) const;
 
  private:
   int pid_ = -1;
