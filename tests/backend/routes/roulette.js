@@ -6,7 +6,9 @@
 // Switches for what a real server may do: `bookWin` books a win into the balance when the
 // result is dealt (the win request still announces it and the take only clears it);
 // `betReply` "hold" applies a bet at once and answers `holdMs` later, past the client's
-// time-out; a bet outside the betting phase (between rounds) is answered 400.
+// time-out; a bet outside the betting phase (between rounds) is answered 400; `betData`
+// replaces the reply's `data` as given (hostile figures). A server restart forgets the round
+// in play, its bets and the wins not yet taken; the round number and the history stay.
 'use strict';
 
 const ROOM = 'game:7';
@@ -48,6 +50,7 @@ function winOf(record, winNo) {
 module.exports = (ctx) => {
   const defaults = {
     auto: true, join: true, betting: 30, pause: 12, winNo: null, betReply: 'normal', bookWin: false, holdMs: 4000,
+    betData: null,
   };
   let cfg;
   let room;     // {round, phase: 'betting' | 'closed' | 'result', endsAt, history}
@@ -110,6 +113,22 @@ module.exports = (ctx) => {
   };
   reset();
 
+  // What a restarted server keeps is in the accounts; the round in play, its bets and the
+  // wins not yet taken were only in memory. The next round comes as the config says.
+  ctx.onRestart(() => {
+    if (timer) clearTimeout(timer);
+    timer = null;
+    room.phase = 'result';
+    room.endsAt = 0;
+    for (const p of players.values()) {
+      p.current = null;
+      p.currentRound = -1;
+      p.win = 0;
+      p.booked = 0;
+    }
+    schedule(() => startRound(cfg.betting), cfg.pause);
+  });
+
   ctx.onConnection((socket) => {
     socket.on('RegisterPlayer', (p) => {
       if (!p || String(p.gameId) !== '7' || !cfg.join) return;
@@ -127,7 +146,8 @@ module.exports = (ctx) => {
       const balance = () => (account ? account.balance : 0);
       let held = false;
       const reply = (status, message) => {
-        const send = () => socket.emit('OnBetsPlaced', { status, message, data: { balance: balance() } });
+        const data = cfg.betData !== null && cfg.betData !== undefined ? cfg.betData : { balance: balance() };
+        const send = () => socket.emit('OnBetsPlaced', { status, message, data });
         if (held) setTimeout(send, Number(cfg.holdMs) || 0);
         else send();
       };
