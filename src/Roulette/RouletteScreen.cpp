@@ -147,6 +147,14 @@ void RouletteScreen::Start() {
   disconnectHook_ = response->onServerDisconnected.connect([self] {
     if (auto* me = self.get()) me->KeepRoundOnLeave();
   });
+  // Back in the room on a new link: the server's balance, and a win of a result the table
+  // may have missed while the link was down.
+  newLinkHook_ = response->onRejoined.connect([self] {
+    auto* me = self.get();
+    if (!me || me->leaving()) return;
+    me->Resync();
+    me->StartCoroutine(me->roulettewinresponse(true));
+  });
 }
 
 void RouletteScreen::Update() {
@@ -234,9 +242,9 @@ void RouletteScreen::OnApplicationPause(bool paused) {
 void RouletteScreen::KeepRoundOnLeave() {
   if (isBetConfirmed() || !spinnoww()) SaveRound();
   if (!isBetConfirmed()) Roulettewithin::betconfirmed = false;
-  Roulettewithin::winnervalue = WinField();
+  Roulettewithin::winnervalue = WinMark();
   prefs().set_string("roulettepaused", "false");
-  prefs().set_int("Winno", WinField());
+  prefs().set_int("Winno", WinMark());
   prefs().set_int("rouletterounds", RoundNumber());
   prefs().save();
 }
@@ -264,7 +272,7 @@ engine::Routine RouletteScreen::LeaveFallback() {
 }
 
 void RouletteScreen::OnApplicationQuit() {
-  Roulettelast::winnervalue = WinField();
+  Roulettelast::winnervalue = WinMark();
   prefs().set_string("roulettepaused", "false");
 }
 

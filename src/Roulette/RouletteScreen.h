@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Roulette/BetBoard.h"
+#include "Shared/Points.h"
 #include "Shared/RoundStakes.h"
 #include "engine/animation.h"
 #include "engine/audio.h"
@@ -44,8 +45,30 @@ class RouletteScreen : public engine::Component, public BetLists {
   };
   struct Take_Bet {
     std::string playerId;
-    int winpoint = 0;
+    double winpoint = 0;
     ENGINE_RECORD(Take_Bet, playerId, winpoint)
+  };
+  // The replies on "OnBetsPlaced" and "/user/Winamount". Their figures are read by the one
+  // points reader: a figure left out or refused leaves its field empty, the rest is read.
+  struct SendBet_Res {
+    struct Data {
+      Shared::ServerPoints balance;
+      ENGINE_RECORD(Data, balance)
+    };
+    int status = 0;  // 200 accepted, 400 refused, 222 already accepted; each may carry a balance
+    std::string message;
+    std::optional<Data> data;
+    ENGINE_RECORD(SendBet_Res, status, message, data)
+  };
+  struct winneramount {
+    struct data {
+      Shared::ServerPoints Winamount;
+      ENGINE_RECORD(data, Winamount)
+    };
+    int status = 0;
+    std::string message;
+    std::optional<struct data> data;
+    ENGINE_RECORD(winneramount, status, message, data)
   };
   // The server's copy of the player's last bet record.
   struct RoulettePreviousBet {
@@ -81,7 +104,8 @@ class RouletteScreen : public engine::Component, public BetLists {
   // ---- round
   int timer_CountDown = 0, currentTime = 0, timernow = 0;
   bool canPlaceBet = false, isTimeUp = false;
-  int Winno = -1, winningAmount = 0, currentwin = 0;
+  int Winno = -1;
+  double winningAmount = 0, currentwin = 0;
   bool taken = false, OnZoom = true, _isSpinning = false, started = false;
   int lastActiveRound = -1, consecutiveInactiveRounds = 0;
   std::vector<std::string> PreviousWin_list;
@@ -170,7 +194,7 @@ class RouletteScreen : public engine::Component, public BetLists {
   void zoom_function();
   void tester(int number);
   bool spinnoww() const;  // no win pending
-  int WinField() const;   // the integer in the win field
+  double WinField() const;  // the whole figure in the win field
 
   // ---- repeat and restore
   void repeat();
@@ -190,7 +214,9 @@ class RouletteScreen : public engine::Component, public BetLists {
   engine::Routine Timer(int counter);
   engine::Routine OnRoundEnd(std::string data);
   engine::Routine RoundEndIenums();
-  engine::Routine roulettewinresponse();
+  // after_new_link: asked again after the link came back, for a result the table may
+  // have missed; a reply of no win then changes nothing.
+  engine::Routine roulettewinresponse(bool after_new_link = false);
   engine::Routine coinanimation();
   engine::Routine emptyroulettewinresponse();
   engine::Routine previouscall();
@@ -232,7 +258,8 @@ class RouletteScreen : public engine::Component, public BetLists {
   void ClearTableAfterRound();
   void ShowPrevious(const std::vector<std::string>& values);
   void SetMessage(const std::string& text);
-  void SetWinField(int value);
+  void SetWinField(double value);
+  int WinMark() const;  // the win field for the integer preference and holder that flag it
   void ShowBalance(double value);
   void KeepBalance();
   void SaveRound();          // both holders and the file
@@ -255,7 +282,7 @@ class RouletteScreen : public engine::Component, public BetLists {
   bool leaving_ = false;
   engine::RoutineId blinkCoroutine = 0;
   engine::RoutineId betReplyTimer_ = 0;
-  engine::Signal<>::Id disconnectHook_ = 0;
+  engine::Signal<>::Id disconnectHook_ = 0, newLinkHook_ = 0;
 };
 
 }  // namespace Roulette::Gameplay

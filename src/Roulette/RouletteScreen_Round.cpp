@@ -1,6 +1,7 @@
 // The round: the bet send and its reply, the countdown, the spin, the win and the take,
 // the history strip and the two forced exits.
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <stdexcept>
 
@@ -11,10 +12,8 @@
 #include "Roulette/Utility/Utility.h"
 #include "Roulette/detail/screen_helpers.h"
 #include "Shared/Points.h"
-#include "Shared/SendBet_Res.h"
 #include "Shared/SocketReplyLine.h"
 #include "Shared/WebRequest.h"
-#include "Shared/winneramount.h"
 #include "Lobby/VudorEvadora/Scripts/UserDetail.h"
 #include "engine/log.h"
 #include "engine/number_text.h"
@@ -64,14 +63,19 @@ void RouletteScreen::SetMessage(const std::string& text) {
   if (auto* m = MessagePopup.get()) m->set_text(text);
 }
 
-int RouletteScreen::WinField() const {
+double RouletteScreen::WinField() const {
   auto* w = WinText.get();
   if (!w) return 0;
-  return static_cast<int>(engine::parse_int_tolerant(w->text()).value_or(0));
+  return engine::parse_double_tolerant(w->text()).value_or(0);
 }
 
-void RouletteScreen::SetWinField(int value) {
-  if (auto* w = WinText.get()) w->set_text(std::to_string(value));
+void RouletteScreen::SetWinField(double value) {
+  if (auto* w = WinText.get()) w->set_text(Shared::WholePointsText(value));
+}
+
+int RouletteScreen::WinMark() const {
+  // Only "a win is pending" is read back from these; a win past an int must not wrap.
+  return static_cast<int>(std::clamp(std::floor(WinField()), 0.0, static_cast<double>(INT_MAX)));
 }
 
 void RouletteScreen::KeepBalance() {
@@ -196,12 +200,13 @@ void RouletteScreen::SendBets_Response(const std::string& data) {
     engine::log_error("OnBetsPlaced: unreadable reply; the board stays and the reply time-out decides");
     return;
   }
-  const std::optional<double> server_balance =
-      reply->data ? std::optional<double>(reply->data->balance) : std::nullopt;
+  // Whatever the status, a balance the reply carries is the server's (another client of the
+  // account may have moved it); a figure the reader refused leaves the last good one.
+  const std::optional<double> server_balance = reply->data ? std::optional<double>(reply->data->balance) : std::nullopt;
   if (!stakes_.Sending()) {
     // Late, after the chips went back, or never asked for: the balance is the server's.
     engine::log_info("OnBetsPlaced reply without a bet waiting: status " + std::to_string(reply->status));
-    if ((reply->status == 200 || reply->status == 400) && server_balance) {
+    if (server_balance) {
       stakes_.Report(*server_balance);
       KeepBalance();
     }
@@ -230,7 +235,7 @@ void RouletteScreen::SendBets_Response(const std::string& data) {
       break;
     default:
       engine::log_info("none of the above");
-      ReturnBets(std::nullopt);
+      ReturnBets(server_balance);
       break;
   }
   UpdateUi();
@@ -425,7 +430,7 @@ engine::Routine RouletteScreen::RoundEndIenums() {
     r->gameObject()->SetActive(true);
   }
   StartCoroutine(BetsBlink(Winno, 0.3));
-  prefs().set_int("Winno", WinField());
+  prefs().set_int("Winno", WinMark());
   if (taken || winningAmount == currentwin) {
     displayprevious();
     textcolor();
@@ -448,12 +453,20 @@ void RouletteScreen::ClearTableAfterRound() {
   if (stakes_.RoundTotal() == 0) engine::Preferences::instance().set_int("addedBets", 0);
 }
 
-engine::Routine RouletteScreen::roulettewinresponse() {
+engine::Routine RouletteScreen::roulettewinresponse(bool after_new_link) {
   auto sent = Shared::WebRequest::PostForm(winamounturl, game_form());
   const net::HttpResult& result = co_await sent;
   const auto reply = Shared::WebRequest::ReadReply<winneramount>(result, "Winamount");
   if (!reply || reply->status != 200) co_return;
-  const int win = reply->data ? reply->data->Winamount : 0;
+  if (!reply->data || !reply->data->Winamount) {
+    // No figure (left out, or refused by the reader): the win and the table stay as shown.
+    engine::log_error("Winamount: no win figure in the reply; the win shown stays");
+    co_return;
+  }
+  const double win = *reply->data->Winamount;
+  // Back on a new link: only a win the table has not heard of yet is news, and none while
+  // the table's own result or take is under way (they ask for it themselves).
+  if (after_new_link && (win <= 0 || win == winningAmount || _isSpinning || countingUp_)) co_return;
   winningAmount = currentwin = win;
   SetWinField(win);
   if (win > 0) {
@@ -524,15 +537,15 @@ engine::Routine RouletteScreen::coinanimation() {
   countingUp_ = true;
   const double from = stakes_.Shown();  // before the take is confirmed
   co_await engine::wait(engine::Seconds(0.5));
-  const int total = winningAmount;
-  const double duration = std::clamp(static_cast<double>(total) / 100.0, 0.5, 4.0);
+  const double total = winningAmount;
+  const double duration = std::clamp(total / 100.0, 0.5, 4.0);
   double elapsed = 0, next_tick = 0;
   while (elapsed < duration) {
     if (elapsed >= next_tick) {
       play(betAudioSource);
       next_tick += 0.1;
     }
-    const int remaining = static_cast<int>(std::nearbyint((1.0 - elapsed / duration) * total));
+    const double remaining = std::nearbyint((1.0 - elapsed / duration) * total);
     ShowBalance(from + (total - remaining));
     winningAmount = remaining;
     SetWinField(remaining);
@@ -546,7 +559,7 @@ engine::Routine RouletteScreen::coinanimation() {
 }
 
 engine::Routine RouletteScreen::emptyroulettewinresponse() {
-  const int win = currentwin;
+  const double win = currentwin;
   auto sent = Shared::WebRequest::PostForm(emptyurl, game_form());
   const net::HttpResult& result = co_await sent;
   if (!result.ok()) {

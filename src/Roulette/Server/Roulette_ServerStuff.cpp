@@ -36,6 +36,15 @@ void Roulette_ServerResponse::Awake() {
   RoomResponse::Awake();
 }
 
+void Roulette_ServerResponse::OnConnected() {
+  auto* request = serverRequest.get();
+  const std::string before = request ? request->joinedOn() : std::string();
+  const bool synced = on_current;
+  RoomResponse::OnConnected();
+  // A visit that had synced and joins on another link: the same table, back in its room.
+  if (request && synced && request->joinedOn() != before && !request->joinedOn().empty()) onRejoined.emit();
+}
+
 void Roulette_ServerResponse::OnDisconnected() {
   onServerDisconnected.emit();
   RoomResponse::OnDisconnected();

@@ -46,11 +46,15 @@ class Roulette_ServerResponse : public Shared::RoomResponse {
   engine::Weak<engine::Text> RoundCount;  // shows the round; set in the scene
   // The server's "disconnected", heard before the lobby is loaded: the table keeps its round.
   engine::Signal<> onServerDisconnected;
+  // The room was joined again on a new link (a drop, a server restart): what the server
+  // said meanwhile may be lost, so the table asks for its figures again.
+  engine::Signal<> onRejoined;
 
   void Awake() override;
 
  protected:
   void OnRoomEvent(const Shared::RoomEvent& event, const std::string& data) override;
+  void OnConnected() override;
   void OnDisconnected() override;
 };
 
