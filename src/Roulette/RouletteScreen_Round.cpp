@@ -447,7 +447,9 @@ void RouletteScreen::showwinamount() {
 
 void RouletteScreen::ClearTableAfterRound() {
   // The settled round's chips go; what this round holds already stays (a late reset must
-  // not wipe chips placed after a take).
+  // not wipe chips placed after a take). The OK button opens again, as a cleared table's
+  // does: a countdown that found the round closed (a join between rounds) shut it.
+  set_interactable(betOkBtn, true);
   stakes_.NewRound(RoundNumber());
   RebuildBoard();
   if (stakes_.RoundTotal() == 0) engine::Preferences::instance().set_int("addedBets", 0);

@@ -52,6 +52,23 @@ TEST_F(Round, ABetGoesOutAtTenSecondsAndItsWinIsTakenOnce) {
   EXPECT_EQ(stake("17"), 0);
 }
 
+// Joined between rounds (the countdown at 0 closes the OK button), the next round's OK sends
+// the board at once, and so it does after a round without a win.
+TEST_F(Round, BetOkSendsTheBoardInTheRoundsAfterTheJoin) {
+  enter(5, 0);
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    open_round(25);
+    cmd("tap chipNo100Btn");
+    cmd("tap 17");
+    EXPECT_TRUE(usable("BetOkBtn"));
+    cmd("tap BetOkBtn");
+    ASSERT_TRUE(until_replied([&] { return screen()->isBetConfirmed(); }));
+    EXPECT_GT(screen()->currentTime, 10);
+    finish_round(3);
+  }
+}
+
 TEST_F(Round, RefusedSilentAndAlreadyHeldBetsGiveTheChipsBack) {
   const struct {
     const char* reply;
