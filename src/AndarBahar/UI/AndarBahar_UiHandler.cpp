@@ -396,6 +396,13 @@ void AndarBahar_UiHandler::OpenRound() {
     GiveBackSent("OnBetsPlaced: no reply before the next round", std::nullopt);
     AskBalance();
   }
+  // Bets the server took in a round whose result never reached the table (the link was cut
+  // at the result): that round is over, and its chips must not keep this one's board shut.
+  if (stakes_.Confirmed()) {
+    engine::log_info("OnTimerStart: the last round's result never came; its bets are left to the server");
+    stakes_.Settle();
+    if (auto* c = Gameplay::AndarBahar_ChipController::Instance.get()) c->DestroyPlayerChips();
+  }
   // Settled chips stay shown until the take while a win waits.
   if (!results() || results()->spinnow())
     if (auto* t = timer.get()) stakes_.NewRound(t->andarround + 1);
