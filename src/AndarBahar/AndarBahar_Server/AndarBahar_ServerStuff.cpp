@@ -101,6 +101,16 @@ void AndarBahar_ServerResponse::OnFirstCurrentTimer(const std::string& data) {
   }
 }
 
+void AndarBahar_ServerResponse::OnConnected() {
+  auto* request = serverRequest.get();
+  const std::string before = request ? request->joinedOn() : std::string();
+  RoomResponse::OnConnected();
+  // Joined again on a new link: whatever the server booked, refused or lost meanwhile, only
+  // its balance tells, and this room's sync carries none.
+  if (!request || request->joinedOn().empty() || request->joinedOn() == before) return;
+  if (auto* ui = uiHandler.get()) ui->AskBalance();
+}
+
 void AndarBahar_ServerResponse::LeaveRoom() {
   auto* request = serverRequest.get();
   if (request) request->SendEvent("onleaveRoom");

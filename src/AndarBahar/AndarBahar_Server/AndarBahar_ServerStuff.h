@@ -61,6 +61,7 @@ class AndarBahar_ServerResponse : public Shared::RoomResponse {
   bool leaving() const { return leaving_; }
 
  protected:
+  void OnConnected() override;
   void OnLeaveRoom(const std::string& data) override;
 
  private:

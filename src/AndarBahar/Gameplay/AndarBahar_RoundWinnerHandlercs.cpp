@@ -127,13 +127,18 @@ engine::Routine AndarBahar_RoundWinnerHandlercs::onwinresponse() {
   const net::HttpResult& result = co_await sent;
   auto reply = Shared::WebRequest::ReadReply<winneramount>(result, "Winamount");
   if (!reply || reply->status != 200) co_return;
+  if (!reply->data.Winamount) {
+    engine::log_error("Winamount: the reply holds no win figure; the win line stays");
+    co_return;
+  }
+  const double win = *reply->data.Winamount;
   auto* ui = AUI.get();
-  winPoint = static_cast<int>(reply->data.Winamount);
-  winround = static_cast<float>(ui ? ui->balance() : 0) + static_cast<float>(winPoint);
+  winPoint = std::trunc(win);
+  winround = (ui ? ui->balance() : 0) + winPoint;
   if (!ui) co_return;
   if (started) {
-    if (auto* w = ui->WinAmountTxt.get()) w->set_text(engine::format_number(reply->data.Winamount));
-    if (reply->data.Winamount > 0) {
+    if (auto* w = ui->WinAmountTxt.get()) w->set_text(UI::AndarBahar_UiHandler::PointsShown(win));
+    if (win > 0) {
       // The bets that won, shown again when they are this account's and of that round.
       const int round = ui->timer.get() ? ui->timer->andarround : 0;
       if (ui->Total_Bets() == 0 && UI::AndarBahar_UiHandler::withinRound >= 0 &&
@@ -147,7 +152,7 @@ engine::Routine AndarBahar_RoundWinnerHandlercs::onwinresponse() {
   }
   if (!dealing_ && winPoint > 0 && spinnow()) {
     // The reply came after the ring had written the win line: show the win now.
-    if (auto* w = ui->WinAmountTxt.get()) w->set_text(std::to_string(winPoint));
+    if (auto* w = ui->WinAmountTxt.get()) w->set_text(UI::AndarBahar_UiHandler::PointsShown(winPoint));
     ui->StartCoroutine(ui->takeblink());
   }
 }
@@ -172,20 +177,20 @@ engine::Routine AndarBahar_RoundWinnerHandlercs::coinanimation() {
   auto* ui = AUI.get();
   if (!ui) co_return;
   engine::Weak<UI::AndarBahar_UiHandler> table(ui);
-  const int win = winPoint;  // what this take counts in
+  const double win = winPoint;  // what this take counts in
   double counted = 0;
   double elapsed = 0;
   bool settled = false;  // the server's "OnWinAmount" settled the balance meanwhile
   for (;;) {
-    const int d = static_cast<int>(std::nearbyint(0.1 * winPoint));
+    const double d = std::nearbyint(0.1 * winPoint);
     winPoint -= d;
     counted += d;
     if (auto* t = table.get()) {
-      if (auto* b = t->balanceTxt.get()) b->set_text(engine::format_number(static_cast<float>(t->balance() + counted)));
-      if (auto* w = t->WinAmountTxt.get()) w->set_text(std::to_string(winPoint));
+      if (auto* b = t->balanceTxt.get()) b->set_text(UI::AndarBahar_UiHandler::PointsShown(t->balance() + counted));
+      if (auto* w = t->WinAmountTxt.get()) w->set_text(UI::AndarBahar_UiHandler::PointsShown(winPoint));
     }
     if (winPoint == 5) break;
-    const int expected = winPoint;
+    const double expected = winPoint;
     co_await engine::next_frame();
     elapsed += engine::Time::deltaTime;
     if (winPoint != expected) {
@@ -198,7 +203,7 @@ engine::Routine AndarBahar_RoundWinnerHandlercs::coinanimation() {
   if (!t) co_return;
   // Credited once the take is done, onto the balance as it stands now.
   if (!settled) t->roundStakes().Credit(win);
-  winround = static_cast<float>(t->balance());
+  winround = t->balance();
   winPoint = 0;
   t->ShowBalance();
   if (auto* w = t->WinAmountTxt.get()) w->set_text("0");
@@ -235,7 +240,7 @@ engine::Routine AndarBahar_RoundWinnerHandlercs::ShowRings(engine::Weak<engine::
   if (auto* c = chips_.get()) c->DestroyChips();
   auto* ui = AUI.get();
   if (!ui) co_return;
-  if (auto* w = ui->WinAmountTxt.get()) w->set_text(std::to_string(winPoint));
+  if (auto* w = ui->WinAmountTxt.get()) w->set_text(UI::AndarBahar_UiHandler::PointsShown(winPoint));
   if (winPoint > 0) ui->StartCoroutine(ui->takeblink());
   if (spinnow()) ui->ResetUI();
 }
@@ -285,7 +290,7 @@ engine::Routine AndarBahar_RoundWinnerHandlercs::AddToBalance(float amount, engi
   while (elapsed < duration.count()) {
     if (auto* t = table.get())
       if (auto* b = t->balanceTxt.get())
-        b->set_text(engine::format_number(static_cast<float>(t->balance() + amount * (elapsed / duration.count()))));
+        b->set_text(UI::AndarBahar_UiHandler::PointsShown(t->balance() + amount * (elapsed / duration.count())));
     co_await engine::next_frame();
     elapsed += engine::Time::deltaTime;
   }
@@ -388,7 +393,7 @@ engine::Routine AndarBahar_RoundWinnerHandlercs::SimulatedCard(int card, bool an
   if (auto* o = keep.get()) engine::tween::scale(o, 1.f, 0.1s);
   if (!final) co_return;
   if (auto* ui = AUI.get())
-    if (auto* w = ui->WinAmountTxt.get()) w->set_text(std::to_string(winPoint));
+    if (auto* w = ui->WinAmountTxt.get()) w->set_text(UI::AndarBahar_UiHandler::PointsShown(winPoint));
   co_await engine::wait_realtime(5s);
   Destroy_Cards();
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "Shared/Points.h"
 #include "engine/component.h"
 #include "engine/json_record.h"
 #include "engine/scene.h"
@@ -24,11 +25,11 @@ class AndarBahar_ChipController;
 struct Winning {
   int winNo = 0;
   int win_andhar_bahar = 0;  // 0 Andar, 1 Bahar
-  int winPoint = 0;
+  Shared::ServerPoints winPoint;  // not shown: the win comes from "/user/Winamount"
   std::vector<int> previousWin_single;
   std::vector<int> Andar_Card_List;
   std::vector<int> Bahar_Card_List;
-  float Balance = 0;
+  Shared::ServerPoints Balance;
   ENGINE_RECORD(Winning, winNo, win_andhar_bahar, winPoint, previousWin_single, Andar_Card_List, Bahar_Card_List,
                 Balance)
 };
@@ -39,7 +40,7 @@ struct pahila {
   ENGINE_RECORD(pahila, gametimer, previous_Wins)
 };
 struct data {
-  float Winamount = 0;
+  Shared::ServerPoints Winamount;  // empty: the reply held no figure
   ENGINE_RECORD(data, Winamount)
 };
 // The reply of "/user/Winamount".
@@ -74,8 +75,8 @@ class AndarBahar_RoundWinnerHandlercs : public engine::Component {
   bool isBlinking = false;
   int currentBlinkTarget = -1;
   engine::RoutineId blinkRoutine = 0;  // the blink now running: a new round's blink ends it
-  int winPoint = 0;
-  float winround = 0;
+  double winPoint = 0;  // a whole figure: the win, truncated
+  double winround = 0;
   std::string winamounturl, emptyurl;
   bool taken = false;
   bool started = false;

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <limits>
 #include <numeric>
 
 #include "AndarBahar/AndarBahar_Server/AndarBahar_ServerStuff.h"
@@ -61,7 +62,20 @@ std::string stored_email() { return prefs().get_string("email"); }
 std::optional<double> read_number(const std::string& text) { return engine::parse_double_tolerant(text); }
 
 // Rounds to the nearest integer, halves to even.
-int round_even(double v) { return static_cast<int>(std::nearbyint(v)); }
+double round_even(double v) { return std::nearbyint(v); }
+
+// The last-round file keeps a win as a 32-bit figure: a larger one is kept at its ceiling
+// rather than wrapped.
+std::int32_t file_win(double win) {
+  constexpr double kCeiling = std::numeric_limits<std::int32_t>::max();
+  if (!(win >= 0)) return 0;
+  if (win > kCeiling) {
+    engine::log_error("last-round file: the win " + Shared::PointsText(win) + " is kept as " +
+                      Shared::WholePointsText(kCeiling));
+    return std::numeric_limits<std::int32_t>::max();
+  }
+  return static_cast<std::int32_t>(win);
+}
 
 void clear_within() {
   Andarwithin::confirmed = false;
@@ -110,7 +124,7 @@ void AndarBahar_UiHandler::Start() {
     if (auto* w = WinAmountTxt.get()) w->set_text(shown);
     if (auto value = read_number(shown); value && results()) {
       results()->winPoint = round_even(*value);
-      results()->winround = static_cast<float>(balance()) + static_cast<float>(results()->winPoint);
+      results()->winround = balance() + results()->winPoint;
     } else if (!value) {
       engine::log_error("Invalid input for WinAmountTxt: " + shown);
     }
@@ -236,9 +250,19 @@ void AndarBahar_UiHandler::ShowStakes() {
   }
 }
 
+std::string AndarBahar_UiHandler::PointsShown(double points) {
+  // Sums of cents may land a hair off a whole figure.
+  points = std::round(points * 100) / 100;
+  if (std::trunc(points) == points) return Shared::WholePointsText(points);
+  // The cents without their trailing zero: 4321.5, as this table always wrote them.
+  std::string text = Shared::PointsText(points);
+  if (text.back() == '0') text.pop_back();
+  return text;
+}
+
 void AndarBahar_UiHandler::ShowBalance() {
   const double shown = balance();
-  if (auto* t = balanceTxt.get()) t->set_text(engine::format_number(static_cast<float>(shown)));
+  if (auto* t = balanceTxt.get()) t->set_text(PointsShown(shown));
   Shared::StorePoints(shown);
 }
 
@@ -317,7 +341,7 @@ void AndarBahar_UiHandler::SendBets() {
   }
   if (!sent.empty()) {
     store();
-    engine::remove_file(savebinary::andarpath());
+    // The write replaces the old file whole, or leaves it as it was when it fails.
     // The file takes its owner from the in-memory holder: name the account first.
     Andarwithin::deviceid = stored_email();
     savebinary::savefunctionandar();
@@ -395,6 +419,13 @@ void AndarBahar_UiHandler::OpenRound() {
   if (stakes_.Sending()) {
     GiveBackSent("OnBetsPlaced: no reply before the next round", std::nullopt);
     AskBalance();
+  }
+  // Bets the server took in a round whose result never reached the table (the link was cut
+  // at the result): that round is over, and its chips must not keep this one's board shut.
+  if (stakes_.Confirmed()) {
+    engine::log_info("OnTimerStart: the last round's result never came; its bets are left to the server");
+    stakes_.Settle();
+    if (auto* c = Gameplay::AndarBahar_ChipController::Instance.get()) c->DestroyPlayerChips();
   }
   // Settled chips stay shown until the take while a win waits.
   if (!results() || results()->spinnow())
@@ -531,7 +562,7 @@ void AndarBahar_UiHandler::restore() {
 
 void AndarBahar_UiHandler::store() {
   const std::string shown = WinAmountTxt.get() ? WinAmountTxt->text() : std::string();
-  if (auto value = read_number(shown)) AndarBaharlast::winamount = round_even(*value);
+  if (auto value = read_number(shown)) AndarBaharlast::winamount = file_win(round_even(*value));
   else engine::log_error("Invalid input for WinAmountTxt: " + shown);
   const auto fields = last_fields();
   for (std::size_t i = 0; i < fields.size(); ++i) *fields[i] = StakeOn(static_cast<Spots>(i));
@@ -605,13 +636,13 @@ void AndarBahar_UiHandler::SendBets_Response(const std::string& payload) {
       if (auto* w = WinText.get()) w->set_text(reply->message);
       // A late answer to a bet already given back still carries the server's figure.
       if (waiting) stakes_.Accept(reply->data.balance);
-      else stakes_.Report(reply->data.balance);
+      else if (reply->data.balance) stakes_.Report(*reply->data.balance);
       ShowBalance();
       break;
     case 400:
       // Refused: the server's balance holds no debit, so the board opens again empty.
       if (waiting) GiveBackSent("OnBetsPlaced refused (400)", reply->data.balance);
-      else stakes_.Report(reply->data.balance);
+      else if (reply->data.balance) stakes_.Report(*reply->data.balance);
       if (auto* w = WinText.get()) w->set_text(reply->message);
       ShowBalance();
       break;
@@ -627,7 +658,11 @@ void AndarBahar_UiHandler::SendBets_Response(const std::string& payload) {
 void AndarBahar_UiHandler::Take_Bet_response(const std::string& payload) {
   auto reply = Utility::Fuction::GetObjectOfType<TakeBet>(payload);
   if (!reply) return;
-  ReportBalance(reply->balance);
+  if (!reply->balance) {
+    engine::log_error("OnWinAmount: no balance figure; the table stays as it is");
+    return;
+  }
+  ReportBalance(*reply->balance);
   // Settled on the server: nothing waits to be taken any more.
   if (auto* w = WinAmountTxt.get()) w->set_text("0");
   if (auto* r = results()) r->winPoint = 0;

@@ -11,6 +11,7 @@
 #include "AndarBahar/Utility/AndarBahar_Records.h"
 #include "AndarBahar/Utility/Spots.h"
 #include "Shared/Chip.h"
+#include "Shared/Points.h"
 #include "Shared/RoundStakes.h"
 #include "engine/audio.h"
 #include "engine/component.h"
@@ -31,7 +32,7 @@ class AndarBahar_UiHandler : public engine::Component {
  public:
   // Replies read from the server.
   struct Data {
-    float balance = 0;
+    Shared::ServerPoints balance;
     ENGINE_RECORD(Data, balance)
   };
   struct SendBet_Res {
@@ -41,8 +42,8 @@ class AndarBahar_UiHandler : public engine::Component {
     ENGINE_RECORD(SendBet_Res, status, message, data)
   };
   struct TakeBet {
-    int win_point = 0;
-    float balance = 0;
+    Shared::ServerPoints win_point;
+    Shared::ServerPoints balance;
     ENGINE_RECORD(TakeBet, win_point, balance)
   };
   // The bet message's fields, as the table keeps them.
@@ -140,6 +141,8 @@ class AndarBahar_UiHandler : public engine::Component {
   bool isBetConfirmed() const { return stakes_.Confirmed() || stakes_.Sending(); }
   // Everything on the table, the last round's settled stakes shown until the take included.
   int Total_Bets() const;
+  // A figure as this table shows it: whole figures without decimals, cents as 4321.5 or 4321.25.
+  static std::string PointsShown(double points);
   // The shown balance written to its label and kept as the stored "points".
   void ShowBalance();
   // A figure of the server's, shown.

@@ -7,6 +7,7 @@
 
 #include "AndarBahar/Utility/Spots.h"
 #include "Shared/Chip.h"
+#include "Shared/Points.h"
 #include "engine/json_record.h"
 #include "engine/object.h"
 
@@ -87,7 +88,7 @@ struct WinnerCard {
   ENGINE_RECORD(WinnerCard, Joker_Card_No, Joker_Card_Type)
 };
 struct Win {
-  float winAmount = 0;
+  Shared::ServerPoints winAmount;
   ENGINE_RECORD(Win, winAmount)
 };
 

@@ -64,11 +64,8 @@ module.exports = (ctx) => {
   let held = [];  // win replies kept back until a test releases them
   let heldBets = [];  // bet replies kept back (the bets already applied) until released
 
-  const reset = () => {
-    if (timer) clearTimeout(timer);
-    timer = null;
-    cfg = { auto: true, betting: 50, draw: 2, result: 12, botsAt: [5, 20], winDelayMs: 0, winStatus: 200, holdWin: false,
-      bookAtResult: false, refuseBetween: false, holdBets: false };
+  // The round's memory: what a restart of the server loses (the accounts stay).
+  const freshRound = () => {
     held = [];
     heldBets = [];
     st = {
@@ -77,7 +74,22 @@ module.exports = (ctx) => {
       results: [], winAmountSent: [], replies: [], joins: [],
     };
   };
+  const reset = () => {
+    if (timer) clearTimeout(timer);
+    timer = null;
+    cfg = { auto: true, betting: 50, draw: 2, result: 12, botsAt: [5, 20], winDelayMs: 0, winStatus: 200, holdWin: false,
+      bookAtResult: false, refuseBetween: false, holdBets: false, winRaw: undefined };
+    freshRound();
+  };
   reset();
+  // A restarted server knows no round, bet or win of before; its switches (a test's) stay,
+  // and rounds that ran by themselves start again once it is up.
+  ctx.onRestart(() => {
+    if (timer) clearTimeout(timer);
+    timer = null;
+    freshRound();
+    if (cfg.auto) setTimeout(() => cfg.auto && io() && runRound(), 100);
+  });
 
   const io = () => ctx.io;
   const account = (email) => (ctx.accounts ? ctx.accounts.byEmail(email) : null);
@@ -223,7 +235,9 @@ module.exports = (ctx) => {
     st.winRequests.push(email);
     const reply = () => {
       if (cfg.winStatus !== 200) return res.json({ status: cfg.winStatus, message: 'failed', data: { Winamount: 0 } });
-      res.json({ status: 200, message: 'success', data: { Winamount: st.wins.get(email) || 0 } });
+      if (cfg.winRaw === 'missing') return res.json({ status: 200, message: 'success', data: {} });
+      const Winamount = cfg.winRaw !== undefined ? cfg.winRaw : st.wins.get(email) || 0;
+      res.json({ status: 200, message: 'success', data: { Winamount } });
     };
     if (cfg.holdWin) held.push(reply);
     else if (cfg.winDelayMs > 0) setTimeout(reply, cfg.winDelayMs);
@@ -249,12 +263,14 @@ module.exports = (ctx) => {
   }));
   app.post('/andartest/reset', (req, res) => { reset(); cfg.auto = false; ok(res); });
   // {auto, betting, draw, result, botsAt, gametimer, round, winDelayMs, winStatus, holdWin,
-  //  bookAtResult, refuseBetween, holdBets}
+  //  bookAtResult, refuseBetween, holdBets, winRaw}; winRaw: the win reply's Winamount exactly as
+  //  given (any JSON, "missing" leaves it out; null back to the real win)
   app.post('/andartest/config', (req, res) => {
     const b = req.body || {};
     for (const k of ['betting', 'draw', 'result', 'botsAt', 'gametimer', 'winDelayMs', 'winStatus', 'holdWin',
       'bookAtResult', 'refuseBetween', 'holdBets'])
       if (b[k] !== undefined) cfg[k] = b[k];
+    if ('winRaw' in b) cfg.winRaw = b.winRaw === null ? undefined : b.winRaw;
     if (b.round !== undefined) st.round = b.round;
     if (b.auto !== undefined) {
       const was = cfg.auto;
