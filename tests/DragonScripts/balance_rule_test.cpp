@@ -19,15 +19,15 @@ TEST_F(BalanceRule, EachAnswerSettlesItsOwnChipInTheOrderTheyWent) {
   betting();
   for (const char* spot : {"DragonSpot", "TieSpot", "TigerSpot"}) tap(spot);
   run(0.15);
-  EXPECT_EQ(text("Balance"), "9970");
+  EXPECT_EQ(text("Balance"), "9970.00");
   EXPECT_EQ(ui()->stakes.InState(Shared::StakeState::Sent).size(), 3u);
   answer(200);
-  EXPECT_EQ(text("Balance"), "9970");
+  EXPECT_EQ(text("Balance"), "9970.00");
   answer(400);
-  EXPECT_EQ(text("Balance"), "9980");
+  EXPECT_EQ(text("Balance"), "9980.00");
   answer(200);
   run(0.5);
-  EXPECT_EQ(text("Balance"), "9980");
+  EXPECT_EQ(text("Balance"), "9980.00");
   EXPECT_EQ(text("DragonBet"), "10");
   EXPECT_EQ(text("TieBet"), "0");
   EXPECT_EQ(text("TigerBet"), "10");
@@ -46,28 +46,26 @@ TEST_F(BalanceRule, AChipWithoutAnAnswerIsGivenBackAfterThreeSeconds) {
   pick(500);
   tap("TigerSpot");
   run(2.8);
-  EXPECT_EQ(text("Balance"), "9500");
+  EXPECT_EQ(text("Balance"), "9500.00");
   run(0.3);
   EXPECT_TRUE(log.contains("no answer in time"));
-  EXPECT_EQ(text("Balance"), "10000");
+  EXPECT_EQ(text("Balance"), "10000.00");
   EXPECT_EQ(text("TigerBet"), "0");
   EXPECT_EQ(text("TigerTotal"), "0");
   EXPECT_EQ(chips_on("Tiger"), 0u);
   deliver("OnChipMove", {{"status", 200}, {"message", "late"}, {"data", {{"balance", 9500}}}});
   step();
   EXPECT_TRUE(log.contains("an answer after its chip was given back"));
-  EXPECT_EQ(text("Balance"), "10000");
+  EXPECT_EQ(text("Balance"), "10000.00");
 }
 
-// The shown balance is the last figure of the server's, less the chips still out, plus
-// the wins told after a result seen here; a notice that may be held in the figure is
-// asked of the server instead.
-TEST_F(BalanceRule, AWinNoticeIsAddedOnlyWhenTheFigureCannotHoldItYet) {
+// The shown balance is the last figure of the server's less the chips still out; a win
+// notice adds nothing to it, whenever it comes, and asks the server instead.
+TEST_F(BalanceRule, AWinNoticeAsksTheServerAndAddsNothingToTheFigure) {
   const struct {
     const char* name;
     bool result_after_join;
-    const char* shown;
-  } cases[] = {{"result seen after the join", true, "10250"}, {"join after the result", false, "10000"}};
+  } cases[] = {{"result seen after the join", true}, {"join after the result", false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     SetUp();
@@ -76,8 +74,9 @@ TEST_F(BalanceRule, AWinNoticeIsAddedOnlyWhenTheFigureCannotHoldItYet) {
     if (c.result_after_join) deliver("OnWinNo", {{"winNo", {1, 2}}, {"winningSpot", 2}});
     deliver("OnPlayerWin", {{"winAmount", 250}});
     step();
-    EXPECT_EQ(text("Balance"), c.shown);
-    EXPECT_EQ(log.contains("asking the server"), !c.result_after_join);
+    EXPECT_EQ(text("Balance"), "10000.00");
+    EXPECT_EQ(text("PlayerWinText"), "+250");
+    EXPECT_TRUE(log.contains("asking the server for the balance"));
     TearDown();
   }
 }
@@ -91,9 +90,9 @@ TEST_F(BalanceRule, AJoinKeepsAChipStillOutOffTheShownBalance) {
   run(0.15);
   join("7000");
   step();
-  EXPECT_EQ(text("Balance"), "6900");
+  EXPECT_EQ(text("Balance"), "6900.00");
   answer(200);
-  EXPECT_EQ(text("Balance"), "6900");
+  EXPECT_EQ(text("Balance"), "6900.00");
   EXPECT_EQ(text("DragonBet"), "100");
 }
 

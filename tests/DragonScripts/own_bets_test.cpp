@@ -24,7 +24,7 @@ TEST_F(OwnBets, ATapOnTigerDebitsStakesAndFliesOneChipInAQuarterSecond) {
   pick(500);
   tap("TigerSpot");
   run(0.1);
-  EXPECT_EQ(text("Balance"), "9500");
+  EXPECT_EQ(text("Balance"), "9500.00");
   EXPECT_EQ(text("TigerBet"), "500");
   EXPECT_EQ(text("TigerTotal"), "500");
   EXPECT_EQ(ui()->dragonBets + ui()->tieBetsBets, 0);
@@ -52,8 +52,8 @@ TEST_F(OwnBets, AChipIsTakenOnlyWhileTheBalanceStaysAboveZero) {
     int chip;
     bool taken;
     const char* left;
-  } cases[] = {{"10000", 10000, false, "10000"}, {"10000", 5000, true, "5000"}, {"10.5", 10, true, "0.5"},
-               {"10", 10, false, "10"}};
+  } cases[] = {{"10000", 10000, false, "10000.00"}, {"10000", 5000, true, "5000.00"}, {"10.5", 10, true, "0.50"},
+               {"10", 10, false, "10.00"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.balance + std::string(" - ") + std::to_string(c.chip));
     SetUp();
@@ -76,7 +76,7 @@ TEST_F(OwnBets, PickingAnotherChipRightAfterATapChangesNothingOfThatTap) {
   tap("DragonSpot");
   pick(1000);
   run(0.3);
-  EXPECT_EQ(text("Balance"), "9900");
+  EXPECT_EQ(text("Balance"), "9900.00");
   EXPECT_EQ(text("DragonBet"), "100");
   EXPECT_EQ(text("DragonTotal"), "100");
   EXPECT_EQ(chip_on("Dragon")->name(), "TableChip100");
@@ -103,12 +103,12 @@ TEST_F(OwnBets, TheFirstTapPathTakesTheSameChipAndIgnoresObjectsThatAreNoSpot) {
   chips()->CreateChip(find("TigerSpot"), {});
   chips()->CreateChip(find("Background"), {});
   run(0.3);
-  EXPECT_EQ(text("Balance"), "9950");
+  EXPECT_EQ(text("Balance"), "9950.00");
   EXPECT_EQ(chips_on("Tiger"), 1u);
   deliver("OnTimeUp");
   step();
   chips()->CreateChip(find("TigerSpot"), {});
-  EXPECT_EQ(text("Balance"), "9950");
+  EXPECT_EQ(text("Balance"), "9950.00");
 }
 
 TEST_F(OwnBets, TheChipSelectorTakesOnlyTheTablesChips) {
@@ -149,7 +149,7 @@ TEST_F(OwnBets, OtherPlayersChipsLandButNotThisPlayersOwnEchoNorEmptyMoves) {
     EXPECT_EQ(ui()->rightTotalBets, c.tiger_total);
   }
   EXPECT_TRUE(log.contains("OnChipMove: no spot 9"));
-  EXPECT_EQ(text("Balance"), "10000");
+  EXPECT_EQ(text("Balance"), "10000.00");
   EXPECT_EQ(ui()->tigerBets, 0);
   deliver("OnTimeUp");
   deliver("OnChipMove", {{"playerId", "77"}, {"chip", 500}, {"spot", 2}});
@@ -157,8 +157,9 @@ TEST_F(OwnBets, OtherPlayersChipsLandButNotThisPlayersOwnEchoNorEmptyMoves) {
   EXPECT_EQ(ui()->rightTotalBets, 525);
 }
 
-// Wins told after the result seen here are added; a loss told as a win is asked of the
-// server (none here, so the balance stays).
+// The label shows the win rounded to a whole figure; the balance is the server's to tell
+// (there is none here, so the join's figure stays). A win that is no points figure shows
+// nothing; a seat's loss reads in red.
 TEST_F(OwnBets, TheWinLabelShowsGainsInGreenAndLossesInRed) {
   betting();
   deliver("OnWinNo", {{"winNo", {1, 2}}, {"winningSpot", 2}});
@@ -166,14 +167,11 @@ TEST_F(OwnBets, TheWinLabelShowsGainsInGreenAndLossesInRed) {
     json amount;
     bool label;
     std::string reads;
-    engine::Color colour;
-    const char* balance;
-  } cases[] = {{250, true, "+250", engine::Color::green(), "10250"},
-               {0.4, true, "+0", engine::Color::green(), "10250.4"},
-               {0, false, "", engine::Color::green(), "10250.4"},
-               {-20, true, "-20", engine::Color::red(), "10250.4"}};
+  } cases[] = {{250, true, "+250"}, {0.4, true, "+0"}, {2.5, true, "+2"}, {0, false, ""}, {-20, false, ""},
+               {"much", false, ""}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.amount.dump());
+    engine::LogCapture log;
     auto* text_widget = find("PlayerWinText")->GetComponent<engine::Text>();
     text_widget->set_text("");
     deliver("OnPlayerWin", {{"winAmount", c.amount}});
@@ -181,15 +179,17 @@ TEST_F(OwnBets, TheWinLabelShowsGainsInGreenAndLossesInRed) {
     EXPECT_EQ(shown("PlayerWin"), c.label);
     EXPECT_EQ(text_widget->text(), c.reads);
     if (c.label) {
-      EXPECT_EQ(text_widget->color(), c.colour);
+      EXPECT_EQ(text_widget->color(), engine::Color::green());
     }
-    EXPECT_EQ(text("Balance"), c.balance);
+    EXPECT_TRUE(log.contains("asking the server for the balance"));
+    EXPECT_EQ(text("Balance"), "10000.00");
     run(1.5);  // 120 units at 200 a second
     EXPECT_FALSE(shown("PlayerWin"));
   }
-  deliver_text("OnPlayerWin", "{\"winAmount\": \"much\"}");
+  Dragon::player::MainPlayer::Instance->WinAnimation(-20);
   step();
-  EXPECT_EQ(text("Balance"), "10250.4");
+  EXPECT_EQ(text("PlayerWinText"), "-20");
+  EXPECT_EQ(find("PlayerWinText")->GetComponent<engine::Text>()->color(), engine::Color::red());
 }
 
 }  // namespace

@@ -21,21 +21,21 @@ TEST_F(PayloadReads, AJoinTakesTheBotsTheStripAndTheBalanceEachAsFarAsItCanRead)
     std::string balance;
   } cases[] = {
       {"whole", json{{"previousWins", {0, 1, 2}}, {"botsBetsDetails", seats}, {"balance", "2500.5"}}.dump(), true,
-       "results DXT.......", true, "2500.5"},
+       "results DXT.......", true, "2500.50"},
       {"balance as a number", json{{"previousWins", {2}}, {"balance", 2500}}.dump(), false, "results T.........",
-       true, "2500"},
+       true, "2500.00"},
       {"no balance", json{{"previousWins", {1}}, {"botsBetsDetails", seats}}.dump(), true, "results X.........",
-       false, "0"},
+       false, "0.00"},
       {"balance not a number", json{{"balance", "lots"}, {"botsBetsDetails", seats}}.dump(), true,
-       "results ..........", false, "0"},
+       "results ..........", false, "0.00"},
       {"strip unreadable", json{{"previousWins", "0,1"}, {"botsBetsDetails", seats}, {"balance", "900"}}.dump(),
-       false, "results ..........", false, "0"},
+       false, "results ..........", false, "0.00"},
       {"bots' record unreadable",
        json{{"previousWins", {0}}, {"botsBetsDetails", seats}, {"RandomWinAmount", "x"}, {"balance", "900"}}.dump(),
-       false, "results D.........", true, "900"},
-      {"no JSON", "{\"balance\": ", false, "results ..........", false, "0"},
+       false, "results D.........", true, "900.00"},
+      {"no JSON", "{\"balance\": ", false, "results ..........", false, "0.00"},
       {"fewer bots than seats", json{{"botsBetsDetails", bots(2)}, {"balance", "10"}}.dump(), true,
-       "results ..........", true, "10"},
+       "results ..........", true, "10.00"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -68,14 +68,15 @@ TEST_F(PayloadReads, FewerBotDetailsThanSeatsLeaveTheOthersAsTheyWere) {
 TEST_F(PayloadReads, EveryJoinSetsTheBalanceTheServerSent) {
   betting("750");
   bet("TigerSpot");
-  EXPECT_EQ(text("Balance"), "740");
+  EXPECT_EQ(text("Balance"), "740.00");
+  // A win notice adds nothing of its own: the server's next figure holds it.
   deliver("OnWinNo", {{"winNo", {1, 2}}, {"winningSpot", 2}});
   deliver("OnPlayerWin", {{"winAmount", 20}});
   step();
-  EXPECT_EQ(text("Balance"), "760");
+  EXPECT_EQ(text("Balance"), "740.00");
   join("5000");
   step();
-  EXPECT_EQ(text("Balance"), "5000");
+  EXPECT_EQ(text("Balance"), "5000.00");
 }
 
 TEST_F(PayloadReads, OneResultDrivesTheRevealTheBotsAndTheOnlineSeat) {

@@ -8,6 +8,8 @@
 
 #include "DragonScripts/Gameplay/Timer.h"
 #include "Lobby/VudorEvadora/Scripts/UserDetail.h"
+#include "Shared/AppSettings.h"
+#include "Shared/Points.h"
 #include "Shared/SocketLookup.h"
 #include "engine/console.h"
 #include "engine/platform.h"
@@ -25,6 +27,9 @@ class DragonRounds : public RoomFixture {
     RoomFixture::SetUp();
     engine::install_fake_platform();
     Shared::ProvideSocketClient(client_.get());
+    // The balance is asked of the same server after each win.
+    Shared::AppSettings::Get().host = backend_.base_url();
+    Shared::AppSettings::Get().http_timeout = std::chrono::milliseconds(600000);
     engine::Preferences::instance().set_string("email", "1234567890");
     UserDetail::UserId = 1;
     backend_.post("/api/dragontest/config", {{"bettingMs", 1500}, {"resultMs", 150}, {"playerWinMs", 1200},
@@ -43,7 +48,7 @@ class DragonRounds : public RoomFixture {
   void enter() {
     engine::world().load_scene("DragonScene");
     ASSERT_TRUE(server_got("RegisterPlayer"));
-    ASSERT_TRUE(frames_until([&] { return text("Balance") == "5000"; })) << text("Balance");
+    ASSERT_TRUE(frames_until([&] { return text("Balance") == "5000.00"; })) << text("Balance");
   }
   json state() const { return backend_.get("/api/dragontest/state").json(); }
   int own_chips() const {
@@ -92,7 +97,7 @@ TEST_F(DragonRounds, EachWinnerPaysItsSpotAndTheBalanceStaysTheAccounts) {
     for (const char* spot : {"DragonSpot", "TieSpot", "TigerSpot"}) console_->run(std::string("tap ") + spot);
     ASSERT_TRUE(frames_until([&] { return own_chips() == before + 3; })) << state().dump();
     balance -= 300;
-    EXPECT_EQ(text("Balance"), std::to_string(balance));
+    EXPECT_EQ(text("Balance"), Shared::PointsText(balance));
     // The two other players' chips (100 and 50) join the player's own 300.
     ASSERT_TRUE(frames_until([&] { return total("Dragon") + total("Tie") + total("Tiger") >= 450; }));
     const std::string strip = text("ResultsStrip");
@@ -100,7 +105,7 @@ TEST_F(DragonRounds, EachWinnerPaysItsSpotAndTheBalanceStaysTheAccounts) {
     EXPECT_EQ(text("ResultsStrip").back(), r.marker);
     EXPECT_NE(text("DragonCard").find(" of "), std::string::npos) << text("DragonCard");
     balance += r.back;
-    ASSERT_TRUE(frames_until([&] { return text("Balance") == std::to_string(balance); }, std::chrono::seconds(8)))
+    ASSERT_TRUE(frames_until([&] { return text("Balance") == Shared::PointsText(balance); }, std::chrono::seconds(8)))
         << text("Balance");
     EXPECT_EQ(account_balance(), balance);
   }

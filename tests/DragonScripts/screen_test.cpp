@@ -68,7 +68,7 @@ TEST_F(Screen, ExitLoadsTheLobbyAndLeavesNothingRunning) {
 TEST_F(Screen, QuittingKeepsTheShownBalanceInTheLocalProfile) {
   betting("1234.5");
   engine::world().application_quit();
-  EXPECT_EQ(engine::Preferences::instance().get_string("_balance"), "1234.5");
+  EXPECT_EQ(engine::Preferences::instance().get_string("_balance"), "1234.50");
   EXPECT_EQ(engine::Preferences::instance().get_string("deviceId"), "1");
 }
 

@@ -28,7 +28,7 @@ TEST_F(Seats, TheServersIndexesReplayRecordedChipsWithinTheirDelays) {
   EXPECT_EQ(table_chips(), 3u);
   EXPECT_EQ(totals(), expected);
   EXPECT_EQ(bot(1)->_balance, bot_balance - Shared::ChipValue(bot(1)->chipData[0].chip));
-  EXPECT_EQ(text("Balance"), "10000");
+  EXPECT_EQ(text("Balance"), "10000.00");
   EXPECT_EQ(ui()->dragonBets + ui()->tieBetsBets + ui()->tigerBets, 0);
 }
 
@@ -79,7 +79,10 @@ TEST_F(Seats, BotDetailsShowNameBalanceAvatarAndWin) {
   deliver("OnCurrentTimer", {{"botsBetsDetails", details}, {"balance", "10000"}});
   step();
   EXPECT_EQ(text("Bot1Name"), "Kai");
-  EXPECT_EQ(text("Bot1Balance"), "1234");
+  // A negative balance is no points figure: the seat keeps what it showed.
+  EXPECT_EQ(text("Bot1Balance"), "1000");
+  EXPECT_TRUE(log.contains("refused the figure -1234.9"));
+  EXPECT_EQ(text("Bot2Balance"), "1000000000000");
   EXPECT_EQ(sprite("Bot1Avatar"), "avatar_3");
   EXPECT_EQ(text("Bot1WinText"), "-50");
   EXPECT_EQ(find("Bot1WinText")->GetComponent<engine::Text>()->color(), engine::Color::red());
@@ -108,3 +111,38 @@ TEST_F(Seats, TheOnlineSeatKeepsShowingItsLastWin) {
 }
 
 }  // namespace
+
+// A result whose seats' wins are missing or no figures leaves every seat's label as it was;
+// the ones that are there still play.
+TEST_F(Seats, AResultWithoutTheSeatsWinsLeavesTheirLabelsAsTheyWere) {
+  betting();
+  deliver("OnWinNo", {{"winNo", {2, 3}}, {"winningSpot", 2}, {"botsBetsDetails", bots(6, 40)}, {"RandomWinAmount", 700}});
+  run(2.5);
+  ASSERT_EQ(text("OnlineWinText"), "+700");
+  deliver("OnTimerStart");
+  json seats = bots(6);
+  for (auto& s : seats) s.erase("win");
+  seats[2]["win"] = -100;
+  const struct {
+    const char* what;
+    json payload;
+    const char* bot1;  // the bot win labels, which hide after their flight
+    const char* online;
+  } cases[] = {
+      {"no wins", {{"winNo", {2, 3}}, {"winningSpot", 2}, {"botsBetsDetails", seats}}, "+40", "+700"},
+      {"a win past a whole number", {{"winNo", {2, 3}}, {"winningSpot", 2}, {"RandomWinAmount", 1e10}}, "+40", "+700"},
+      {"no payload at all", json::object(), "+40", "+700"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    engine::LogCapture log;
+    deliver("OnWinNo", c.payload);
+    run(1.05);
+    EXPECT_FALSE(shown("Bot1Win"));
+    EXPECT_EQ(text("Bot1WinText"), c.bot1);
+    EXPECT_EQ(text("OnlineWinText"), c.online);
+    run(2);
+  }
+  // The one seat whose win came plays it.
+  EXPECT_EQ(text("Bot3WinText"), "-100");
+}

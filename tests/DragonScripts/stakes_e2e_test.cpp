@@ -33,12 +33,12 @@ TEST_F(Stakes, AJoinBetweenTheResultAndItsWinNoticeCountsTheWinOnce) {
   ASSERT_TRUE(frames_until([&] { return account() == 7000; })) << state().dump();
   leave();
   ASSERT_TRUE(enter());
-  EXPECT_EQ(text("Balance"), "7000");
+  EXPECT_EQ(text("Balance"), "7000.00");
   ASSERT_TRUE(frames_until([&] { return !state()["wins"].empty(); }));
   // The notice is heard: the balance is asked of the server, or (the fault) it moves.
-  EXPECT_TRUE(frames_until([&] { return balance_requests(backend_) >= 1 || text("Balance") != "7000"; }));
+  EXPECT_TRUE(frames_until([&] { return balance_requests(backend_) >= 1 || text("Balance") != "7000.00"; }));
   settle();
-  EXPECT_EQ(text("Balance"), "7000");
+  EXPECT_EQ(text("Balance"), "7000.00");
 
   // The next round: a second 5000 is more than the account holds and is not taken.
   ASSERT_TRUE(frames_until([&] { return betting_open(); }, 8s));
@@ -47,13 +47,13 @@ TEST_F(Stakes, AJoinBetweenTheResultAndItsWinNoticeCountsTheWinOnce) {
   tap("Dragon");
   ASSERT_TRUE(frames_until([&] { return account() == 2000; })) << state().dump();
   settle();
-  EXPECT_EQ(text("Balance"), "2000");
+  EXPECT_EQ(text("Balance"), "2000.00");
   EXPECT_EQ(text("DragonBet"), "5000");
   EXPECT_TRUE(state()["rejected"].empty()) << state()["rejected"].dump();
 }
 
 // Staying at the table, a win is counted once whether the server books it at the result
-// or when it tells it.
+// or when it tells it: each notice asks the server once for the figure that holds it.
 TEST_F(Stakes, AWinIsCountedOnceWhicheverWayTheServerBooksIt) {
   ASSERT_TRUE(enter());
   backend_.post("/api/dragontest/start", json::object());
@@ -69,7 +69,7 @@ TEST_F(Stakes, AWinIsCountedOnceWhicheverWayTheServerBooksIt) {
     ++wins;
     settle();
     EXPECT_EQ(shown(), account());
-    EXPECT_EQ(balance_requests(backend_), 0);
+    EXPECT_EQ(balance_requests(backend_), static_cast<int>(wins));
   }
   EXPECT_EQ(account(), 5200);
 }
@@ -85,7 +85,7 @@ TEST_F(Stakes, AChipTheServerRefusesBetweenRoundsIsGivenBack) {
   pick(500);
   tap("Dragon");
   ASSERT_TRUE(frames_until([&] { return state()["rejected"].size() == 1; }));
-  ASSERT_TRUE(frames_until([&] { return text("Balance") == "5000"; })) << text("Balance");
+  ASSERT_TRUE(frames_until([&] { return text("Balance") == "5000.00"; })) << text("Balance");
   EXPECT_EQ(text("DragonBet"), "0");
   EXPECT_EQ(account(), 5000);
   EXPECT_EQ(ui()->stakes.Stakes().size(), 0u);
@@ -110,7 +110,7 @@ class Unanswered : public LiveTable {
     settle();
     EXPECT_EQ(balance_requests(backend_), asks);
     EXPECT_EQ(account(), 4900);
-    EXPECT_EQ(text("Balance"), "4900");
+    EXPECT_EQ(text("Balance"), "4900.00");
     EXPECT_FALSE(ui()->stakes.Sending());
   }
 };

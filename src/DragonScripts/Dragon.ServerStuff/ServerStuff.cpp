@@ -84,11 +84,7 @@ ServerResponse::ServerResponse() : RoomResponse(DragonRoom()) {
   Handle("OnTimeUp", to(G::Timer::Instance, &G::Timer::OnTimeUp));
   Handle("OnWait", to(G::Timer::Instance, &G::Timer::OnWait));
   Handle("OnCurrentTimer", [this](const std::string& payload) { OnCurrentTimer(payload); });
-  Handle("OnWinNo", [](const std::string& payload) {
-    // The balance's rule learns of every result, also one the table only watches.
-    if (auto* ui = UI::UiHandler::Instance.get()) ui->OnResult();
-    if (auto* reveal = G::RoundWinningHandler::Instance.get()) reveal->OnWin(payload);
-  });
+  Handle("OnWinNo", to(G::RoundWinningHandler::Instance, &G::RoundWinningHandler::OnWin));
   Handle("OnBotsData", to(G::BetsHandler::Instance, &G::BetsHandler::AddBotsData));
   Handle("OnPlayerWin", to(UI::UiHandler::Instance, &UI::UiHandler::OnPlayerWin));
   Handle("OnHistoryRecord", to(UI::UiHandler::Instance, &UI::UiHandler::ShowHistoryGame));

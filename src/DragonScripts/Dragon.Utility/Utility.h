@@ -8,6 +8,7 @@
 
 #include "Shared/Chip.h"
 #include "Shared/GetObjectOfType.h"
+#include "Shared/Points.h"
 #include "Shared/Spot.h"
 #include "engine/json_record.h"
 #include "engine/object.h"
@@ -34,7 +35,7 @@ struct OnChipMove {
 // The server's answer to this player's own chip, on the same event: a move that carries a
 // status. 200 took the chip, anything else refused it; `balance` is the account's now.
 struct ChipAnswerData {
-  double balance = 0;
+  Shared::ServerPoints balance;
   ENGINE_RECORD(ChipAnswerData, balance)
 };
 struct ChipAnswer {

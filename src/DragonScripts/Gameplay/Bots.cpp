@@ -1,12 +1,12 @@
 #include "DragonScripts/Gameplay/Bots.h"
 
 #include <cmath>
-#include <limits>
 
 #include "DragonScripts/Dragon.Utility/Utility.h"
 #include "DragonScripts/Gameplay/Chips.h"
 #include "DragonScripts/Gameplay/MainPlayer.h"
 #include "DragonScripts/Gameplay/Timer.h"
+#include "Shared/Points.h"
 #include "engine/log.h"
 #include "engine/random.h"
 
@@ -52,7 +52,7 @@ void Bot::ChipCreator(int index) {
 }
 
 engine::Routine ReplayChip(const std::vector<Shared::ChipDate>& list, std::size_t index, engine::Seconds delay,
-                           std::optional<int> spawn, std::int32_t* balance) {
+                           std::optional<int> spawn, double* balance) {
   co_await engine::wait(delay);
   const Shared::ChipDate& recorded = list[index];
   Shared::ChipDate d{recorded.target, recorded.chip, recorded.spot, spawn.value_or(recorded.spawnNo)};
@@ -62,10 +62,8 @@ engine::Routine ReplayChip(const std::vector<Shared::ChipDate>& list, std::size_
 
 void Bot::UpdateData(const BotsBetsDetail& detail) {
   if (auto* t = id.get()) t->set_text(detail.name);
-  const double whole = std::trunc(detail.balance);
-  _balance = std::isfinite(whole) && std::fabs(whole) <= std::numeric_limits<std::int32_t>::max()
-                 ? static_cast<std::int32_t>(std::fabs(whole))
-                 : std::numeric_limits<std::int32_t>::max();
+  // A refused or missing figure leaves the seat's balance as it shows.
+  if (detail.balance) _balance = std::trunc(*detail.balance);
   if (detail.avatarNumber >= 0 && static_cast<std::size_t>(detail.avatarNumber) < avatars.size()) {
     if (auto* a = avatar.get()) a->set_sprite(avatars[static_cast<std::size_t>(detail.avatarNumber)]);
   } else {
@@ -73,14 +71,14 @@ void Bot::UpdateData(const BotsBetsDetail& detail) {
                       "; the picture stays");
   }
   UpdateBalance();
-  if (!first_round() && detail.win != 0) WinAnimation(detail.win);
+  if (!first_round() && detail.win && *detail.win != 0) WinAnimation(*detail.win);
 }
 
 void Bot::UpdateBalance() {
-  if (auto* t = balance.get()) t->set_text(std::to_string(_balance));
+  if (auto* t = balance.get()) t->set_text(Shared::WholePointsText(_balance));
 }
 
-void Bot::WinAnimation(int amount) {
+void Bot::WinAnimation(double amount) {
   if (label_) StopCoroutine(label_);
   label_ = StartCoroutine(PlayWinLabel(winCanvas, intialPos, finalPos, speed, amount, false));
 }
@@ -144,10 +142,14 @@ void OnlinePlayerBets::OnWin(const std::string& payload) {
   if (first_round()) return;
   const auto data = Utility::Utility::GetObjectOfType<RoundData>(payload);
   if (!data) return;
+  if (!data->RandomWinAmount) {
+    engine::log_error("OnWinNo: no win for the online seat; its label stays as it was");
+    return;
+  }
   if (label_) StopCoroutine(label_);
   engine::log_info("here we are");
   // The seat keeps showing its last win.
-  label_ = StartCoroutine(PlayWinLabel(winCanvas, intialPos, finalPos, speed, data->RandomWinAmount, true));
+  label_ = StartCoroutine(PlayWinLabel(winCanvas, intialPos, finalPos, speed, *data->RandomWinAmount, true));
 }
 
 }  // namespace Dragon::Gameplay

@@ -23,7 +23,7 @@ class Bot : public engine::Component {
   engine::Weak<engine::Text> balance;  // may be absent
   engine::Weak<engine::Text> id;       // the bot's name
   int botNo = 0;
-  std::int32_t _balance = 0;
+  double _balance = 0;  // whole points
   Shared::BetSpots betSpots;
   float min = 0.1f, max = 1.5f;  // replay delay, seconds
   engine::Weak<engine::GameObject> mainUnite;
@@ -41,7 +41,7 @@ class Bot : public engine::Component {
   void ChipCreator(int index);
   void UpdateData(const BotsBetsDetail& detail);
   void UpdateBalance();
-  void WinAnimation(int amount);
+  void WinAnimation(double amount);
   void StartShake();
 
  private:
@@ -94,6 +94,6 @@ class OnlinePlayerBets : public engine::Component {
 // Replays entry `index` of a seat's recorded list after `delay`, from the given spawn point
 // (the entry's own when none).
 engine::Routine ReplayChip(const std::vector<Shared::ChipDate>& list, std::size_t index, engine::Seconds delay,
-                           std::optional<int> spawn, std::int32_t* balance);
+                           std::optional<int> spawn, double* balance);
 
 }  // namespace Dragon::Gameplay

@@ -173,7 +173,7 @@ engine::Routine ChipController::AwaitAnswer() {
 }
 
 void ChipController::TakeOff(Shared::Spot spot, double amount, engine::GameObject* picture) {
-  if (auto* screen = ui()) screen->UpDateBets(spot, -static_cast<std::int32_t>(amount));
+  if (auto* screen = ui()) screen->UpDateBets(spot, -amount);
   if (picture) engine::world().destroy(picture);
 }
 

@@ -2,9 +2,9 @@
 
 #include <chrono>
 #include <cmath>
-#include <cstdlib>
 
 #include "DragonScripts/Gameplay/Chips.h"
+#include "Shared/Points.h"
 #include "engine/time.h"
 #include "engine/ui.h"
 #include "engine/world.h"
@@ -13,13 +13,12 @@ namespace Dragon::Gameplay {
 
 using namespace std::chrono_literals;
 
-void SetWinText(engine::GameObject* label, int amount) {
+void SetWinText(engine::GameObject* label, double amount) {
   if (!label) return;
   auto* text = label->GetComponentInChildren<engine::Text>();
   if (!text) return;
   text->set_color(amount < 0 ? engine::Color::red() : engine::Color::green());
-  const long long magnitude = std::llabs(static_cast<long long>(amount));
-  text->set_text(amount < 0 ? "-" + std::to_string(magnitude) : "+" + std::to_string(amount));
+  text->set_text((amount < 0 ? "-" : "+") + Shared::WholePointsText(std::fabs(amount)));
 }
 
 namespace {
@@ -51,7 +50,7 @@ engine::Routine FlyTowards(engine::Weak<engine::GameObject> label, engine::Vec3 
 }
 
 engine::Routine PlayWinLabel(engine::Weak<engine::GameObject> label, engine::Vec3 from, engine::Vec3 to, float speed,
-                             int amount, bool keep_shown) {
+                             double amount, bool keep_shown) {
   auto* obj = label.get();
   if (!obj) co_return;
   obj->set_world_position(from);
@@ -103,7 +102,7 @@ engine::Routine MainPlayer::PlaceChip(Shared::ChipDate d) {
   if (auto* chips = Gameplay::ChipController::Instance.get()) chips->CreatePlayerChip(d);
 }
 
-void MainPlayer::WinAnimation(int amount) {
+void MainPlayer::WinAnimation(double amount) {
   // A new win restarts the label from its place.
   if (label_) StopCoroutine(label_);
   label_ = StartCoroutine(Gameplay::PlayWinLabel(winCanvas, intialPos, finalPos, speed, amount, false));

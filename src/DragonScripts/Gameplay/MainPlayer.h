@@ -13,15 +13,15 @@
 
 namespace Dragon::Gameplay {
 
-// The label shows "+amount" in green, or "-magnitude" in red for a loss.
-void SetWinText(engine::GameObject* label, int amount);
+// The label shows "+amount" in green, or "-magnitude" in red for a loss, as a whole figure.
+void SetWinText(engine::GameObject* label, double amount);
 // Moves the label each frame towards `to` at `speed` canvas units per second (z kept 0)
 // until it is within 0.01; it may go with its scene at any frame.
 engine::Routine FlyTowards(engine::Weak<engine::GameObject> label, engine::Vec3 to, float speed);
 // A seat's win label: shown at `from` with the amount, flown to `to`, then put back at
 // `from`, hidden unless the seat keeps showing its last win.
 engine::Routine PlayWinLabel(engine::Weak<engine::GameObject> label, engine::Vec3 from, engine::Vec3 to, float speed,
-                             int amount, bool keep_shown);
+                             double amount, bool keep_shown);
 // The seat moves by +offset in x, then by -offset, at `speed` units per second.
 engine::Routine Shake(engine::Weak<engine::GameObject> seat, float offset, float speed);
 
@@ -41,14 +41,14 @@ class MainPlayer : public engine::Component {
   engine::Weak<engine::GameObject> winCanvas;
   engine::Ease easeType = engine::Ease::Linear;
   float speed = 1;
-  int totalBet = 0;
+  double totalBet = 0;
 
   void Awake() override { Instance = this; }
   void Start() override;
 
   void AddBet(int index, Shared::Chip chip, Shared::Spot spot, engine::Vec3 point);
-  void WinAnimation(int amount);
-  void winner(int amount) { WinAnimation(amount); }
+  void WinAnimation(double amount);
+  void winner(double amount) { WinAnimation(amount); }
   void wait();
 
  private:

@@ -3,10 +3,12 @@
 // Plain records; any thread.
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "Shared/Player.h"
+#include "Shared/Points.h"
 #include "engine/json_record.h"
 
 namespace Dragon::Gameplay {
@@ -18,8 +20,8 @@ struct BotsBetsDetail {
   std::int32_t left = 0;
   std::int32_t middle = 0;
   std::int32_t right = 0;
-  double balance = 0;
-  std::int32_t win = 0;
+  Shared::ServerPoints balance;    // none: the seat keeps the balance it shows
+  std::optional<std::int32_t> win;  // none: the seat's label stays as it was; 0 is no win
   std::int32_t avatarNumber = 0;
   ENGINE_RECORD(BotsBetsDetail, name, left, middle, right, balance, win, avatarNumber)
 };
@@ -28,7 +30,7 @@ struct BotsBetsDetail {
 struct InitialData {
   std::vector<std::int32_t> previousWins;
   std::vector<BotsBetsDetail> botsBetsDetails;
-  engine::json balance;  // a number, sent as text (a bare number reads as well)
+  Shared::ServerPoints balance;  // the account's, sent as text (a bare number reads as well)
   ENGINE_RECORD(InitialData, previousWins, botsBetsDetails, balance)
 };
 
@@ -37,7 +39,7 @@ struct RoundData {
   std::string socketId;
   std::vector<std::int32_t> previousWins;
   std::vector<BotsBetsDetail> botsBetsDetails;
-  std::int32_t RandomWinAmount = 0;
+  std::optional<std::int32_t> RandomWinAmount;  // none: the online seat's label stays
   ENGINE_RECORD(RoundData, socketId, previousWins, botsBetsDetails, RandomWinAmount)
 };
 
@@ -95,9 +97,9 @@ struct PlayerId {
 
 }  // namespace Dragon::Gameplay
 
-// "OnPlayerWin": the player's win of the round; 0 is none.
+// "OnPlayerWin": the account's win of the round; 0 is none, and none is no figure.
 struct Win {
-  float winAmount = 0;
+  Shared::ServerPoints winAmount;
   ENGINE_RECORD(Win, winAmount)
 };
 

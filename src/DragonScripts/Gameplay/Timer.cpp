@@ -1,12 +1,10 @@
 #include "DragonScripts/Gameplay/Timer.h"
 
 #include <chrono>
-#include <optional>
 
 #include "DragonScripts/UI/UiHandler.h"
 #include "Lobby/VudorEvadora/Utility/UtilitySound.h"
 #include "engine/log.h"
-#include "engine/number_text.h"
 
 namespace Dragon::Gameplay {
 
@@ -98,16 +96,14 @@ void Timer::OnCurrentTime(const std::string& payload) {
     engine::log_error("OnCurrentTimer: " + error);
     return;
   }
-  std::optional<double> balance;
-  if (data->balance.is_string()) balance = engine::parse_double_tolerant(data->balance.get_ref<const std::string&>());
-  else if (data->balance.is_number()) balance = data->balance.get<double>();
-  if (!balance || *balance > 3.0e38 || *balance < -3.0e38) {
-    std::string line = "OnCurrentTimer: the balance ";
-    line.append(engine::dump(data->balance)).append(" is not a number");
-    engine::log_error(line);
+  if (!ui) return;
+  if (!data->balance) {
+    // A new link's table must come back to the account's figure all the same.
+    engine::log_error("OnCurrentTimer: no balance to take from the join; asking the server");
+    ui->AskBalance();
     return;
   }
-  if (ui) ui->UpDateBalance(static_cast<float>(*balance));
+  ui->UpDateBalance(*data->balance);
 }
 
 engine::Routine Timer::VsAnimation() {

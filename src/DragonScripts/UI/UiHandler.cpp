@@ -12,7 +12,6 @@
 #include "Shared/LocalPlayer.h"
 #include "Shared/Points.h"
 #include "engine/log.h"
-#include "engine/number_text.h"
 #include "engine/platform.h"
 #include "engine/world.h"
 #include "net/socket_client.h"
@@ -67,25 +66,26 @@ void UiHandler::Start() {
 }
 
 void UiHandler::OnApplicationQuit() {
-  ::LocalPlayer::balance = engine::format_number(balance);
+  ::LocalPlayer::balance = Shared::PointsText(balance);
   ::LocalPlayer::SaveGame();
 }
 
 std::string UiHandler::SpotKey(Shared::Spot spot) { return std::to_string(static_cast<std::int32_t>(spot)); }
 
 void UiHandler::Refresh() {
-  balance = static_cast<float>(stakes.Shown());
-  const auto own = [&](Shared::Spot s) { return static_cast<std::int32_t>(stakes.OnSpot(SpotKey(s))); };
+  balance = stakes.Shown();
+  const auto own = [&](Shared::Spot s) { return stakes.OnSpot(SpotKey(s)); };
   dragonBets = own(Shared::Spot::left);
   tieBetsBets = own(Shared::Spot::middle);
   tigerBets = own(Shared::Spot::right);
-  write(leftBets, std::to_string(leftTotalBets));
-  write(middleBets, std::to_string(middleTotalBets));
-  write(rightBets, std::to_string(rightTotalBets));
-  write(dragonBetsTxt, std::to_string(dragonBets));
-  write(tigerBetsTxt, std::to_string(tigerBets));
-  write(tieBetsTxt, std::to_string(tieBetsBets));
-  write(balanceTxt, engine::format_number(balance));
+  // Stakes are whole chips; the balance may carry cents.
+  write(leftBets, Shared::WholePointsText(leftTotalBets));
+  write(middleBets, Shared::WholePointsText(middleTotalBets));
+  write(rightBets, Shared::WholePointsText(rightTotalBets));
+  write(dragonBetsTxt, Shared::WholePointsText(dragonBets));
+  write(tigerBetsTxt, Shared::WholePointsText(tigerBets));
+  write(tieBetsTxt, Shared::WholePointsText(tieBetsBets));
+  write(balanceTxt, Shared::PointsText(balance));
   write(usernameTxt, ::LocalPlayer::deviceId);
 }
 
@@ -95,7 +95,7 @@ bool UiHandler::AddBets(Shared::Spot spot, Shared::Chip chip) {
   return placed;
 }
 
-void UiHandler::UpDateBets(Shared::Spot spot, std::int32_t chip) {
+void UiHandler::UpDateBets(Shared::Spot spot, double chip) {
   switch (spot) {
     case Shared::Spot::right: rightTotalBets += chip; break;
     case Shared::Spot::middle: middleTotalBets += chip; break;
@@ -105,10 +105,10 @@ void UiHandler::UpDateBets(Shared::Spot spot, std::int32_t chip) {
 }
 
 bool UiHandler::IsEnoughBalancePresent(Shared::Chip chip) const {
-  return balance - static_cast<float>(Shared::ChipValue(chip)) > 0;
+  return balance - Shared::ChipValue(chip) > 0;
 }
 
-void UiHandler::SetBets(std::int32_t left, std::int32_t middle, std::int32_t right) {
+void UiHandler::SetBets(double left, double middle, double right) {
   leftTotalBets = left;
   middleTotalBets = middle;
   rightTotalBets = right;
@@ -124,22 +124,21 @@ void UiHandler::ResetUi() {
   Refresh();
 }
 
-void UiHandler::UpDateBalance(float amount) {
+void UiHandler::UpDateBalance(double amount) {
   engine::log_info("balance updated");
-  isLoading = false;
-  if (auto* p = loadingpnel.get()) p->gameObject()->SetActive(false);
   ReportBalance(amount);
 }
 
-void UiHandler::ReportBalance(double server_balance) {
-  stakes.Report(server_balance);
-  figureAfterResult_ = true;
-  Refresh();
+void UiHandler::EndLoading() {
+  if (!isLoading) return;
+  isLoading = false;
+  if (auto* p = loadingpnel.get()) p->gameObject()->SetActive(false);
 }
 
-void UiHandler::OnResult() {
-  // Its stakes stay shown until the sweep has taken their chips.
-  figureAfterResult_ = false;
+void UiHandler::ReportBalance(double server_balance) {
+  EndLoading();
+  stakes.Report(server_balance);
+  Refresh();
 }
 
 void UiHandler::OnBettingOpens() {
@@ -151,26 +150,20 @@ void UiHandler::OnBettingOpens() {
 
 void UiHandler::OnPlayerWin(const std::string& payload) {
   const auto win = Utility::Utility::GetObjectOfType<Win>(payload);
-  if (!win || !std::isfinite(win->winAmount)) return;
-  if (win->winAmount == 0) return;
-  if (auto* player = Dragon::player::MainPlayer::Instance.get())
-    player->WinAnimation(static_cast<int>(std::nearbyint(win->winAmount)));
-  // The server may book a win at the result and tell it later: a figure it sent after
-  // the result (a join in between) may hold it already. A negative notice is no win to
-  // credit: the server's figure says what it took.
-  if (figureAfterResult_ || win->winAmount < 0) {
-    engine::log_info("OnPlayerWin: the balance may hold this win already; asking the server");
-    AskBalance();
-    return;
+  if (!win) return;
+  if (!win->winAmount) {
+    engine::log_error("OnPlayerWin: no win figure; the win label stays as it was");
+  } else if (*win->winAmount != 0) {
+    if (auto* player = Dragon::player::MainPlayer::Instance.get()) player->WinAnimation(std::nearbyint(*win->winAmount));
   }
-  stakes.Credit(win->winAmount);
-  Refresh();
+  // The round is paid whatever the notice says of it; only the server's figure holds it.
+  engine::log_info("OnPlayerWin: the round is paid; asking the server for the balance");
+  AskBalance();
 }
 
 std::optional<Shared::Stake> UiHandler::AnswerOldest(bool taken, std::optional<double> server_balance) {
   const auto answered = stakes.AnswerOldest(taken, server_balance);
   if (!answered) return std::nullopt;
-  if (server_balance) figureAfterResult_ = true;
   Refresh();
   return answered;
 }

@@ -33,15 +33,15 @@ class UiHandler : public engine::Component {
   std::map<Shared::Spot, engine::Weak<engine::Text>> betUiRefrence;
   std::string TigerSelect, TigerUnSelect, DragonSelect, DragonUnSelect;
   Shared::Chip currentChip = Shared::Chip::Chip10;
-  // The local display balance: always the stake owner's shown figure.
-  float balance = 0;
+  // The balance shown: always the stake owner's figure.
+  double balance = 0;
   std::string stopBetting, startBetting;
   engine::Weak<engine::Image> placeBets;
   float countdownSpeed = 0.25f;
   engine::Weak<engine::Text> dragonBetsTxt, tigerBetsTxt, tieBetsTxt;
-  std::int32_t leftTotalBets = 0, middleTotalBets = 0, rightTotalBets = 0;
+  double leftTotalBets = 0, middleTotalBets = 0, rightTotalBets = 0;
   // The player's own stakes of this round, as the stake owner holds them.
-  std::int32_t tigerBets = 0, dragonBets = 0, tieBetsBets = 0;
+  double tigerBets = 0, dragonBets = 0, tieBetsBets = 0;
   engine::Weak<engine::GameObject> messagePopUP;
   engine::Weak<engine::Text> msgTxt;
   engine::Weak<engine::Image> loadingpnel, loadingImag;
@@ -61,20 +61,21 @@ class UiHandler : public engine::Component {
   bool AddBets(Shared::Spot spot) { return AddBets(spot, currentChip); }
   bool AddBets(Shared::Spot spot, Shared::Chip chip);
   // Any chip that lands on the table, whoever placed it.
-  void UpDateBets(Shared::Spot spot, std::int32_t chip);
+  void UpDateBets(Shared::Spot spot, double chip);
   bool IsEnoughBalancePresent() const { return IsEnoughBalancePresent(currentChip); }
   bool IsEnoughBalancePresent(Shared::Chip chip) const;
-  void SetBets(std::int32_t left, std::int32_t middle, std::int32_t right);
+  void SetBets(double left, double middle, double right);
   void ResetUi();
   // The join's balance: the account's balance as the server sent it.
-  void UpDateBalance(float amount);
-  // Any figure of the server's for the account (a join, a chip's answer, the balance asked).
+  void UpDateBalance(double amount);
+  // Any figure of the server's for the account (a join, the balance asked); the first one
+  // ends the loading screen.
   void ReportBalance(double server_balance);
-  // A round's result came ("OnWinNo"), whatever the table shows of it: a figure the
-  // server sends from now on may hold its win.
-  void OnResult();
   // Betting opens: the last round's stakes are settled and a new round's begin.
   void OnBettingOpens();
+  // The account's win of a round: the label shows it and the balance is asked of the
+  // server, whose figure alone says what this account holds (another client of the same
+  // account may have staked in the round too, or the figure here may hold the win already).
   void OnPlayerWin(const std::string& payload);
   // The server's answer to the oldest chip still waiting for one (the answers come in the
   // order the chips went out); that chip's stake, none when no chip waits.
@@ -95,10 +96,7 @@ class UiHandler : public engine::Component {
   engine::Routine Banner(std::string sprite, bool reset);
   engine::Routine Loading();
   engine::Routine HideLater(int seconds);
-
-  // The last server figure came after the last result, so it may hold that result's win
-  // already: a win notice then cannot be added to it.
-  bool figureAfterResult_ = true;
+  void EndLoading();
 };
 
 }  // namespace Dragon::UI

@@ -30,9 +30,19 @@ const DEFAULTS = {
   holdReplyMs: 0,      // the answer held this long; the chip counts at once all the same
   closeEarlyMs: 0,     // chips refused this long before "OnTimeUp" comes
   bookAtResult: false, // the win credited at "OnWinNo" and told with "OnPlayerWin" later
+  // {value?, in: ['join', 'answer', 'win']}: those replies carry `value` as it is given in
+  // place of the real figure (the join's balance, the answer's balance, the notice's
+  // winAmount), or leave the field out when there is no `value`. The books stay right.
+  forge: null,
 };
 
 const rnd = (lo, hi) => lo + Math.floor(Math.random() * (hi - lo));  // [lo, hi)
+
+// A reply's figure under `key`: the real one, or what the forge puts there instead.
+const figure = (forge, where, key, real) => {
+  if (!forge || !Array.isArray(forge.in) || !forge.in.includes(where)) return { [key]: real };
+  return 'value' in forge ? { [key]: forge.value } : {};
+};
 
 module.exports = (ctx) => {
   let config;
@@ -68,6 +78,18 @@ module.exports = (ctx) => {
     };
   };
   reset();
+
+  // A restart: the round, its stakes and the wins still to tell live only in memory and are
+  // gone; the links are cut, so the table waits for a join. The test's settings stay.
+  ctx.onRestart(() => {
+    clearTimers();
+    for (const t of held) clearTimeout(t);
+    held = [];
+    players.clear();
+    table = {
+      ...table, round: 0, phase: 'idle', running: false, randomWin: 0, stakes: new Map(),
+    };
+  });
 
   const account = (p) => (ctx.accounts ? ctx.accounts.byEmail(p.playerId) : undefined);
   const balanceOf = (p) => {
@@ -165,7 +187,9 @@ module.exports = (ctx) => {
 
   // The notice goes to the account's sockets at the table when it is sent, a new link's too.
   const tell = (playerId, winAmount) => {
-    for (const p of players.values()) if (p.playerId === playerId) p.socket.emit('OnPlayerWin', { winAmount });
+    for (const p of players.values()) {
+      if (p.playerId === playerId) p.socket.emit('OnPlayerWin', figure(config.forge, 'win', 'winAmount', winAmount));
+    }
   };
 
   const settle = (spot) => {
@@ -200,9 +224,10 @@ module.exports = (ctx) => {
   // The sender's answer carries the balance as it stands when the chip is dealt with.
   const answer = (socket, p, status, message) => {
     if (!config.replies) return;
-    const reply = { status, message, data: { balance: p ? balanceOf(p) : 0 } };
+    const balance = p ? balanceOf(p) : 0;
+    const reply = { status, message, data: figure(config.forge, 'answer', 'balance', balance) };
     const send = () => {
-      table.replies.push({ status, balance: reply.data.balance });
+      table.replies.push({ status, balance });
       socket.emit('OnChipMove', reply);
     };
     if (config.holdReplyMs > 0) held.push(setTimeout(send, config.holdReplyMs));
@@ -224,7 +249,8 @@ module.exports = (ctx) => {
       players.set(socket.id, p);
       table.seen.add(p.playerId);
       socket.emit('OnCurrentTimer', {
-        ...roundData(), gameState: table.phase === 'betting' ? 0 : 1, timer: 0, balance: String(balanceOf(p)),
+        ...roundData(), gameState: table.phase === 'betting' ? 0 : 1, timer: 0,
+        ...figure(config.forge, 'join', 'balance', String(balanceOf(p))),
       });
       ensureRunning();
     });
