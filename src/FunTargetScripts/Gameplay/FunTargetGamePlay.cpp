@@ -483,19 +483,56 @@ engine::Routine FunTargetGamePlay::BetReplyWatch(int sendNumber) {
 }
 
 // A send given back for lack of a reply may have reached the server all the same, its reply
-// lost with the link: the server's balance says. Its figure counts only if nothing was sent,
-// answered, taken or settled since the question, and no win waits for the take.
+// lost with the link; a new link may find a server that restarted with another figure: the
+// server's balance says. A figure counts only if nothing was sent, answered, taken or settled
+// while it was out; else it is asked again once the board is still. One question at a time.
 void FunTargetGamePlay::AskServerBalance() {
-  const int epoch = moneyEpoch_;
-  StartCoroutine(Shared::RequestBalance([this, epoch](double figure) {
-    if (moneyEpoch_ != epoch || stakes.Sending() || WinPending()) {
-      engine::log_info("balance request: the figure is older than the board; not taken");
-      return;
+  if (balanceRoutine_) StopCoroutine(std::exchange(balanceRoutine_, 0));
+  balanceRoutine_ = StartCoroutine(ServerBalance());
+}
+
+// Still: nothing in flight, no result waiting for its win, no win waiting for the take. A
+// server that books wins at the result holds them in its balance before the take.
+bool FunTargetGamePlay::BoardStill() const {
+  return !stakes.Sending() && !stakes.Any(Shared::StakeState::Settled) && !WinPending() && !isProcessingTake;
+}
+
+engine::Routine FunTargetGamePlay::ServerBalance() {
+  constexpr int kTries = 3;
+  for (int attempt = 1;; ++attempt) {
+    co_await engine::wait_until([this] { return BoardStill(); });
+    const int epoch = moneyEpoch_;
+    std::optional<double> figure;
+    co_await Shared::RequestBalance([&figure](double f) { figure = f; });
+    if (figure && moneyEpoch_ == epoch && BoardStill()) {
+      stakes.Report(*figure);
+      ShowBalance();
+      StorePoints();
+      break;
     }
-    stakes.Report(figure);
-    ShowBalance();
-    StorePoints();
-  }));
+    if (attempt == kTries) {
+      engine::log_error("balance request: no figure the board could take; the shown balance stays");
+      break;
+    }
+    engine::log_info("balance request: the figure is older than the board; asked again");
+    co_await engine::wait_realtime(1s);
+  }
+  balanceRoutine_ = 0;
+}
+
+// The room joined again on a new link: the server may have lost the win it owed, restarted
+// with another balance, or answered a send whose reply went with the old link.
+void FunTargetGamePlay::BackOnNewLink() {
+  engine::log_info("Fun Target: back on a new link; the win and the balance are asked again");
+  StartCoroutine(Resync());
+}
+
+engine::Routine FunTargetGamePlay::Resync() {
+  if (WinPending()) {
+    co_await engine::wait_while([this] { return isProcessingTake; });
+    if (WinPending()) co_await funtargetwinresponse();
+  }
+  AskServerBalance();
 }
 
 void FunTargetGamePlay::currentround() {

@@ -146,6 +146,8 @@ class FunTargetGamePlay : public engine::Component {
 
   // ---- visits
   void funrestoration();
+  // The room joined again on a new link after its first sync.
+  void BackOnNewLink();
   engine::Routine previousdata();
   // The fetched stakes put back: placed anew in a repeat, else as the server's own.
   void restoredata(const std::array<int, 10>& fetched);
@@ -213,6 +215,9 @@ class FunTargetGamePlay : public engine::Component {
   void LateReply(int status, const std::vector<Shared::Stake>& unanswered, std::optional<double> serverBalance);
   void StorePoints();
   void AskServerBalance();
+  bool BoardStill() const;
+  engine::Routine ServerBalance();
+  engine::Routine Resync();
   void ShowStakes();
   bool PlaceOn(int digit, int amount);
   // Rewrites this round's placed stakes (cancel-last, the eraser): each given back, then placed again.
@@ -240,6 +245,7 @@ class FunTargetGamePlay : public engine::Component {
   engine::RoutineId timerBlinkRoutine_ = 0;
   int sends_ = 0;                  // numbers each send, so its time-out finds its own
   std::deque<SentRecord> awaiting_;  // sends the server has not answered yet
+  engine::RoutineId balanceRoutine_ = 0;  // the balance question under way
   int moneyEpoch_ = 0;             // raised by every send, reply, take and result
   bool loggedOut_ = false;         // the idle logout ran: the scene is on its way out
 };

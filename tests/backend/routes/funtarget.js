@@ -224,6 +224,17 @@ module.exports = (ctx) => {
   });
   app.post(`${t}/reset`, (req, res) => { stop(); s = fresh(); s.auto = false; res.json({ ok: true }); });
 
+  // A restart forgets what the room kept in memory: the round under way, its bets, the last
+  // bets and the wins not taken. The round count and the history stand for the database and
+  // go on; so do the test's switches. No round runs until the next start.
+  ctx.onRestart(() => {
+    stop();
+    for (const k of ['bets', 'last', 'wins', 'booked']) s[k] = new Map();
+    s.next = null;
+    s.phase = 'result';
+    if (s.auto) timer = setTimeout(() => startRound(), s.resultSeconds * 1000);
+  });
+
   // The room runs by itself from the start.
   if (ctx.options && !ctx.options.quiet) ctx.log('fun target: rounds of', s.betSeconds, 's');
   startRound();
