@@ -138,6 +138,28 @@ TEST_P(Faults, TheTableShowsTheServersBalanceByTheEndOfTheNextRound) {
   EXPECT_EQ(text_of("Balance"), Shared::PointsText(server_balance()));
 }
 
+TEST_F(Faults, ChipsSentWhileTheLinkIsDownComeBackAndTheLinkBackTakesTheNext) {
+  open_room();
+  start_round(40);
+  const std::size_t joins = seen("joins");
+  backend_.restart(std::chrono::milliseconds(600), kBalanceAfterRestart);
+  ASSERT_TRUE(run_until_network([&] { return !socket_->is_link_up(); }));
+  stake(4, 100);
+  click("BetOkBtn");
+  // Lost with the link: no answer comes, and the reply's time-out gives the chips back.
+  ASSERT_TRUE(run_until([&] { return !screen()->stakes.Sending(); }, 5));
+  EXPECT_EQ(stake_of(4), "");
+  EXPECT_EQ(text_of("Message"), "Bet rejected. Please try again.");
+  EXPECT_TRUE(screen()->canPlaceBet);
+
+  ASSERT_TRUE(run_until_network([&] { return seen("joins") > joins; }));
+  settle();
+  stake(5, 100);
+  confirm();
+  EXPECT_EQ(server_balance(), 2900);
+  EXPECT_EQ(text_of("Balance"), "2900.00");
+}
+
 const FaultCase kFaultCases[] = {
     {"DropWhileBetting", Fault::Drop, Phase::Betting},
     {"DropAfterTheBet", Fault::Drop, Phase::AfterTheBet},
