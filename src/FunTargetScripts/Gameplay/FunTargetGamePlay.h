@@ -67,8 +67,8 @@ class FunTargetGamePlay : public engine::Component {
   engine::Seconds blinkInterval{0.3};
   int lastActiveRound = -1;
   int consecutiveInactiveRounds = 0;
-  int winnerAmount = 0;
-  float winround = 0;  // the balance collecting the pending win leads to
+  double winnerAmount = 0;  // the pending win as last fetched
+  double winround = 0;  // the balance collecting the pending win leads to
   bool isProcessingTake = false;
   bool started = false;
   bool repeated = false;
@@ -142,7 +142,7 @@ class FunTargetGamePlay : public engine::Component {
   void throwout();
   void SendTakeAmountRequest();
   void TakeButton();  // the Take button: blinkers off, then the take
-  engine::Routine coinanimation(int W);
+  engine::Routine coinanimation(double W);
 
   // ---- visits
   void funrestoration();
@@ -182,16 +182,16 @@ class FunTargetGamePlay : public engine::Component {
   // True when no win is pending: the win display is empty or reads 0 or less.
   bool spinnow() const;
   bool WinPending() const { return !spinnow(); }
-  int WinDisplayValue() const;  // the win display as an integer, 0 when empty
+  double WinDisplayValue() const;  // the win display as a whole figure, 0 when empty
   // ---- the board as the owner of the stakes has it
-  float balance() const { return static_cast<float>(stakes.Shown()); }
+  double balance() const { return stakes.Shown(); }
   // The chips on the table per digit, the settled ones kept until the take among them.
   std::array<int, 10> betHolder() const;
-  float totalBet() const;
+  double totalBet() const;
   bool isBetConfirmed() const { return stakes.Confirmed(); }
   // A confirmed bet, or one sent and not yet answered: what pause, leave and restore keep.
   bool BetHeld() const { return stakes.Confirmed() || stakes.Sending(); }
-  static std::string FormatBalance(float value);  // two decimals
+  static std::string FormatBalance(double value);  // two decimals
   int RoundNumber() const;  // the room's round as the link counts it
   int SumOf(const std::array<int, 10>& values) const;
 
