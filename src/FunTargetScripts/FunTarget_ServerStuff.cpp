@@ -111,6 +111,15 @@ void FunTarget_ServerResponse::FirstSync(const std::string& data) {
   engine::log_info("Setting Diaplay done");
 }
 
+void FunTarget_ServerResponse::OnConnected() {
+  auto* request = serverRequest.get();
+  const std::string before = request ? request->joinedOn() : std::string();
+  RoomResponse::OnConnected();
+  // A join on a new link after the sync: the server's figures may have moved meanwhile.
+  if (!request || !on_current || request->joinedOn() == before || request->joinedOn().empty()) return;
+  if (auto* screen = FunTargetGamePlay::Instance.get()) screen->BackOnNewLink();
+}
+
 void FunTarget_ServerResponse::OnRoomEvent(const Shared::RoomEvent& event, const std::string& data) {
   if (event.name == "OnCurrentTimer" && !on_current) fromcurrent = true;
   RoomResponse::OnRoomEvent(event, data);

@@ -53,6 +53,7 @@ class FunTarget_ServerResponse : public Shared::RoomResponse {
   void FirstSync(const std::string& data);
 
  protected:
+  void OnConnected() override;
   void OnRoomEvent(const Shared::RoomEvent& event, const std::string& data) override;
 };
 

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <numeric>
 
 #include "Common/ButtonBlinker.h"
@@ -36,12 +37,28 @@ engine::Preferences& prefs() { return engine::Preferences::instance(); }
 std::string player_id() { return "VQ" + prefs().get_string("email"); }
 
 // The general number form of the total: no decimals for a whole number.
-std::string number_text(float v) { return engine::format_number(v); }
+std::string number_text(double v) { return engine::format_number(v); }
+
+// A win as the win display shows it: the whole figure.
+std::string win_text(double win) { return Shared::WholePointsText(win); }
+
+// The round holders and the stored "funwin" keep whole figures in an int: a figure past
+// its range is kept as the largest one, with a line, never wrapped.
+int holder_figure(double v) {
+  constexpr double kMax = std::numeric_limits<int>::max();
+  if (!(v >= 0)) return 0;
+  if (v > kMax) {
+    engine::log_error("Fun Target: the figure " + Shared::WholePointsText(v) + " is past what the round file keeps; " +
+                      "it keeps " + Shared::WholePointsText(kMax));
+    return std::numeric_limits<int>::max();
+  }
+  return static_cast<int>(v);
+}
 
 // 2 % of what is left, rounded to the nearest whole number with halves to the even one.
-int count_up_step(int remaining) {
+double count_up_step(double remaining) {
   const float share = 0.02f * static_cast<float>(remaining);
-  return static_cast<int>(std::nearbyint(share));
+  return std::nearbyint(static_cast<double>(share));
 }
 
 // A digit's key in the owner of the stakes: the digit written in decimal.
@@ -73,16 +90,16 @@ void FunTargetGamePlay::Awake() { Instance = this; }
 // ---------------------------------------------------------------------------------------
 // Reading and drawing the screen
 
-int FunTargetGamePlay::WinDisplayValue() const {
+double FunTargetGamePlay::WinDisplayValue() const {
   const auto* win = winnigText.get();
   if (!win) return 0;
   const auto v = engine::parse_int_tolerant(win->text());
-  return v ? static_cast<int>(*v) : 0;
+  return v ? static_cast<double>(*v) : 0;
 }
 
 bool FunTargetGamePlay::spinnow() const { return WinDisplayValue() <= 0; }
 
-std::string FunTargetGamePlay::FormatBalance(float value) { return Shared::PointsText(value); }
+std::string FunTargetGamePlay::FormatBalance(double value) { return Shared::PointsText(value); }
 
 int FunTargetGamePlay::RoundNumber() const {
   auto* link = FunTarget_ServerResponse::instance.get();
@@ -100,7 +117,7 @@ std::array<int, 10> FunTargetGamePlay::betHolder() const {
   return out;
 }
 
-float FunTargetGamePlay::totalBet() const { return static_cast<float>(SumOf(betHolder())); }
+double FunTargetGamePlay::totalBet() const { return SumOf(betHolder()); }
 
 engine::Button* FunTargetGamePlay::DigitButton(int digit) const {
   const engine::Weak<engine::Button>* all[] = {&zeroBetBtn, &oneBetBtn, &twoBetBtn,   &threeBetBtn, &fourBetBtn,
@@ -168,7 +185,7 @@ void FunTargetGamePlay::SetShown(engine::Button* b, bool on) {
 }
 
 void FunTargetGamePlay::UpdateUi() {
-  if (auto* t = winnigText.get()) t->set_text(std::to_string(winnerAmount));
+  if (auto* t = winnigText.get()) t->set_text(win_text(winnerAmount));
   if (auto* t = totalBetText.get()) t->set_text(number_text(totalBet()));
 }
 
@@ -286,8 +303,8 @@ void FunTargetGamePlay::AddBet(int betIndex, engine::GameObject* btnREf) {
   if (!isdataLoaded) return SetMessage("Please wait for data to load");
   if (!canPlaceBet || isTimeUp) return SetMessage(isTimeUp ? "Betting time is over" : "Betting not available now");
   if (chip == 0) return SetMessage("Please select a chip first");
-  const int win = WinDisplayValue();
-  if (balance() < static_cast<float>(chip) || win != 0)
+  const double win = WinDisplayValue();
+  if (balance() < chip || win != 0)
     return SetMessage(win >= 1 ? "Please collect winning amount" : "Not enough balance");
   if (chip + static_cast<int>(stakes.OnSpot(spot_of(betIndex))) >= SINGLE_BET_LIMIT + 1)
     return SetMessage("Only 5000 bet amount allowed per number");
@@ -377,7 +394,7 @@ void FunTargetGamePlay::DoubleBets() {
   // Only this round's placed stakes double: a stake the server holds is not the board's to raise.
   const int sum = static_cast<int>(stakes.Total(Shared::StakeState::Placed));
   if (sum == 0) return SetMessage("No bets placed yet");
-  if (balance() <= 2.f * static_cast<float>(sum)) return SetMessage("Not enough balance");
+  if (balance() <= 2.0 * sum) return SetMessage("Not enough balance");
   if (2 * sum > SINGLE_BET_LIMIT) return SetMessage("Reached bet limit");
   for (const auto& s : stakes.InState(Shared::StakeState::Placed)) stakes.Place(s.spot, s.amount);
   ShowStakes();
@@ -412,7 +429,7 @@ void FunTargetGamePlay::BetOk() {
 
 void FunTargetGamePlay::PlacePreviousBets() {
   const int sum = SumOf(previousBet);
-  if (!(balance() > static_cast<float>(sum))) return SetMessage("Not enough balance");
+  if (!(balance() > sum)) return SetMessage("Not enough balance");
   for (int d = 0; d < 10; ++d)
     if (previousBet[static_cast<std::size_t>(d)] > 0) PlaceOn(d, previousBet[static_cast<std::size_t>(d)]);
   const auto board = betHolder();
@@ -483,24 +500,64 @@ engine::Routine FunTargetGamePlay::BetReplyWatch(int sendNumber) {
 }
 
 // A send given back for lack of a reply may have reached the server all the same, its reply
-// lost with the link: the server's balance says. Its figure counts only if nothing was sent,
-// answered, taken or settled since the question, and no win waits for the take.
+// lost with the link; a new link may find a server that restarted with another figure: the
+// server's balance says. A figure counts only if nothing was sent, answered, taken or settled
+// while it was out; else it is asked again once the board is still. One question at a time.
 void FunTargetGamePlay::AskServerBalance() {
-  const int epoch = moneyEpoch_;
-  StartCoroutine(Shared::RequestBalance([this, epoch](double figure) {
-    if (moneyEpoch_ != epoch || stakes.Sending() || WinPending()) {
-      engine::log_info("balance request: the figure is older than the board; not taken");
-      return;
+  if (balanceRoutine_) StopCoroutine(std::exchange(balanceRoutine_, 0));
+  balanceRoutine_ = StartCoroutine(ServerBalance());
+}
+
+// Still: no stake the server holds or may hold, no win waiting for the take. A server that
+// books wins at the result holds them in its balance before the take, and its answer cannot
+// be told apart from the result it may overtake; with nothing of the round on its side, no
+// result moves the balance.
+bool FunTargetGamePlay::BoardStill() const {
+  return !stakes.Sending() && !stakes.Confirmed() && !stakes.Any(Shared::StakeState::Settled) && !WinPending() &&
+         !isProcessingTake;
+}
+
+engine::Routine FunTargetGamePlay::ServerBalance() {
+  constexpr int kTries = 3;
+  for (int attempt = 1;; ++attempt) {
+    co_await engine::wait_until([this] { return BoardStill(); });
+    const int epoch = moneyEpoch_;
+    std::optional<double> figure;
+    co_await Shared::RequestBalance([&figure](double f) { figure = f; });
+    if (figure && moneyEpoch_ == epoch && BoardStill()) {
+      stakes.Report(*figure);
+      ShowBalance();
+      StorePoints();
+      break;
     }
-    stakes.Report(figure);
-    ShowBalance();
-    StorePoints();
-  }));
+    if (attempt == kTries) {
+      engine::log_error("balance request: no figure the board could take; the shown balance stays");
+      break;
+    }
+    engine::log_info("balance request: the figure is older than the board; asked again");
+    co_await engine::wait_realtime(1s);
+  }
+  balanceRoutine_ = 0;
+}
+
+// The room joined again on a new link: the server may have lost the win it owed, restarted
+// with another balance, or answered a send whose reply went with the old link.
+void FunTargetGamePlay::BackOnNewLink() {
+  engine::log_info("Fun Target: back on a new link; the win and the balance are asked again");
+  StartCoroutine(Resync());
+}
+
+engine::Routine FunTargetGamePlay::Resync() {
+  if (WinPending()) {
+    co_await engine::wait_while([this] { return isProcessingTake; });
+    if (WinPending()) co_await funtargetwinresponse();
+  }
+  AskServerBalance();
 }
 
 void FunTargetGamePlay::currentround() {
   withingame::confirmed = BetHeld();
-  withingame::funtargetwinning = WinDisplayValue();
+  withingame::funtargetwinning = holder_figure(WinDisplayValue());
   withingame::RoundCount = RoundNumber();
   withingame::funtarget_previous = {};
   for (std::size_t i = 0; i < 10; ++i) {
@@ -684,17 +741,13 @@ void FunTargetGamePlay::RejectBets(const std::string& message, std::optional<dou
 }
 
 void FunTargetGamePlay::SendBets_Response(const std::string& data) {
-  const auto reply = Shared::GetObjectOfType<SendBet_Res>(data);
+  const auto reply = Shared::GetObjectOfType<FunTargetClasses::SendBet_Res>(data);
   if (!reply) {
     engine::log_error("OnBetsPlaced: unreadable reply; the board stays as it is");
     return;
   }
-  // The balance only when the reply really carries one.
-  std::optional<double> server_balance;
-  if (const auto j = engine::parse_json(data); j && j->is_object()) {
-    const auto d = j->find("data");
-    if (d != j->end() && d->is_object() && d->contains("balance") && reply->data) server_balance = reply->data->balance;
-  }
+  // The balance only when the reply carries one the points reader takes.
+  const std::optional<double> server_balance = reply->data ? std::optional<double>(reply->data->balance) : std::nullopt;
   ++moneyEpoch_;
   // The newest send still waiting is the one answered; with none, a late answer to the
   // one that timed out.
@@ -826,11 +879,12 @@ engine::Routine FunTargetGamePlay::showwin() {
   co_await engine::wait(0.1s);
   DrawHistory();
   StartCoroutine(funtargetwinresponse());
-  if (auto* t = winnigText.get()) t->set_text(std::to_string(winnerAmount));
+  if (auto* t = winnigText.get()) t->set_text(win_text(winnerAmount));
 }
 
 engine::Routine FunTargetGamePlay::funtargetwinresponse() {
   // The request is kept by name: the reply lives in it until this routine is done.
+  const int askedAfter = o.RoundCount;  // the round of the last result when it was asked
   auto request = Shared::WebRequest::PostGameForm("Winamount", "8");
   const net::HttpResult& reply = co_await request;
   if (!reply.ok() || reply.status >= 400) {
@@ -838,17 +892,26 @@ engine::Routine FunTargetGamePlay::funtargetwinresponse() {
                       (reply.ok() ? "HTTP " + std::to_string(reply.status) : reply.error_text));
     co_return;
   }
-  const auto win = Shared::GetObjectOfType<winneramount>(reply.body);
-  if (win && win->status == 200) {
-    const int W = win->data ? win->data->Winamount : 0;
+  // Asked before the last result, it speaks of a round that is over: the result's own
+  // fetch answers for the board.
+  if (o.RoundCount != askedAfter) {
+    engine::log_info("/user/Winamount: an answer from before the last result; not taken");
+    co_return;
+  }
+  const auto win = Shared::GetObjectOfType<FunTargetClasses::winneramount>(reply.body);
+  const std::optional<double> figure = win && win->data ? std::optional<double>(win->data->Winamount) : std::nullopt;
+  if (win && win->status == 200 && !figure) {
+    engine::log_error("/user/Winamount: no win figure in the reply; the win shown stays");
+  } else if (win && win->status == 200) {
+    const double W = *figure;
     winnerAmount = W;
-    winround = balance() + static_cast<float>(W);
-    if (auto* t = winnigText.get()) t->set_text(std::to_string(W));
+    winround = balance() + W;
+    if (auto* t = winnigText.get()) t->set_text(win_text(W));
     // The first answer after joining may come after the restored bet of this round: it
     // must not sweep that bet off the board.
     if (W == 0 && !started) ResetAllBets();
     if (started) {
-      if (auto* t = winnigText.get()) t->set_text(std::to_string(W));
+      if (auto* t = winnigText.get()) t->set_text(win_text(W));
       if (W <= 0) {
         SetMessage(kBetToStart);
         // The stored "points" may be older than the server's figure (an answer lost with the
@@ -965,7 +1028,7 @@ void FunTargetGamePlay::SendTakeAmountRequest() {
 }
 
 engine::Routine FunTargetGamePlay::ProcessTakeSequence() {
-  const int W = winnerAmount;
+  const double W = winnerAmount;
   bool cleared = false;
   co_await emptywinresponse([&cleared](bool ok) { cleared = ok; });
   if (!cleared) {
@@ -987,18 +1050,18 @@ engine::Routine FunTargetGamePlay::ProcessTakeSequence() {
 }
 
 // Counts the shown balance up to itself from the win below it: the win is credited first.
-engine::Routine FunTargetGamePlay::coinanimation(int W) {
+engine::Routine FunTargetGamePlay::coinanimation(double W) {
   // 80 steps of 0.05 s at most: counted, so the run never takes a step more or less.
   constexpr int kMaxSteps = 80;
-  const float T = balance();
-  float local = T - static_cast<float>(W);
-  int remaining = W;
+  const double T = balance();
+  double local = T - W;
+  double remaining = W;
   for (int waits = 0;;) {
-    const int s = count_up_step(remaining);
+    const double s = count_up_step(remaining);
     remaining -= s;
-    local += static_cast<float>(s);
+    local += s;
     if (auto* t = balanceText.get()) t->set_text(Shared::PointsText(local));
-    if (auto* t = winnigText.get()) t->set_text(std::to_string(remaining));
+    if (auto* t = winnigText.get()) t->set_text(win_text(remaining));
     if (!(remaining > 10 && local < T)) break;
     co_await engine::wait(0.05s);
     if (++waits >= kMaxSteps) break;
@@ -1019,8 +1082,8 @@ void FunTargetGamePlay::funrestoration() {
   }
   if (withingame::funtargetwinning > 0) {
     winnerAmount = withingame::funtargetwinning;
-    winround = balance() + static_cast<float>(winnerAmount);
-    if (auto* t = winnigText.get()) t->set_text(std::to_string(withingame::funtargetwinning));
+    winround = balance() + winnerAmount;
+    if (auto* t = winnigText.get()) t->set_text(win_text(winnerAmount));
     return;
   }
   // Only a bet of this very round is still the server's to hold: one of an earlier round
@@ -1044,7 +1107,7 @@ void FunTargetGamePlay::funrestoration() {
     canPlaceBet = true;
   }
   winnerAmount = WinDisplayValue();
-  winround = balance() + static_cast<float>(winnerAmount);
+  winround = balance() + winnerAmount;
 }
 
 engine::Routine FunTargetGamePlay::previousdata() {
@@ -1059,14 +1122,28 @@ engine::Routine FunTargetGamePlay::previousdata() {
   engine::log_info("previous bets " + reply.body);
   const auto previous = Shared::GetObjectOfType<FunTargetClasses::PreveiousBet>(reply.body);
   if (!previous || previous->status != 200) co_return;
-  restoredata(previous->data.stakes());
+  // A stake the points reader refused, or one no digit of this board can hold, spoils the
+  // record: none of it goes on the board. A repeat then places nothing and opens the board.
+  std::array<int, 10> fetched{};
+  const auto figures = previous->data.stakes();
+  for (std::size_t d = 0; d < 10; ++d) {
+    const auto& f = figures[d];
+    if (!f || *f > SINGLE_BET_LIMIT || *f != std::floor(*f)) {
+      engine::log_error("/user/funtarget: the stake on " + std::to_string(d) + " is no stake of this board; " +
+                        "the previous bets are not put back");
+      if (repeated) restoredata({});
+      co_return;
+    }
+    fetched[d] = static_cast<int>(*f);
+  }
+  restoredata(fetched);
 }
 
 void FunTargetGamePlay::restoredata(const std::array<int, 10>& fetched) {
   const int total = SumOf(fetched);
   if (repeated) {
     repeated = false;
-    if (static_cast<float>(total) > balance()) {
+    if (total > balance()) {
       SetMessage("Not enough balance");
     } else {
       for (int d = 0; d < 10; ++d)
@@ -1142,14 +1219,14 @@ void FunTargetGamePlay::close() {
     withingame::confirmed = false;
     if (!placed && totalBet() == 0) SendBets();
   }
-  withingame::funtargetwinning = WinDisplayValue();
+  withingame::funtargetwinning = holder_figure(WinDisplayValue());
   SaveRoundFile();
   auto& p = prefs();
   p.set_string("funpaused", "false");
   p.set_int("funtargetround", RoundNumber());
-  p.set_float("points", balance());
+  Shared::StorePoints(balance());
   p.set_int("thrownout", 0);
-  p.set_int("funwin", WinDisplayValue());
+  p.set_int("funwin", holder_figure(WinDisplayValue()));
   p.save();
   EmitOnLeaveRoom();
 }
@@ -1229,13 +1306,13 @@ void FunTargetGamePlay::ShowStakedDigits() {
 
 void FunTargetGamePlay::showui() {
   justshowbets();
-  if (auto* t = totalBetText.get()) t->set_text(number_text(static_cast<float>(SumOf(Funtargetlast::funtargetvalue))));
+  if (auto* t = totalBetText.get()) t->set_text(number_text(SumOf(Funtargetlast::funtargetvalue)));
 }
 
 void FunTargetGamePlay::justshowbets() { ShowStakedDigits(); }
 
 void FunTargetGamePlay::restorewithin() {
-  if (!(balance() > static_cast<float>(SumOf(previousBet))) || WinPending()) return SetMessage("Not enough balance");
+  if (!(balance() > SumOf(previousBet)) || WinPending()) return SetMessage("Not enough balance");
   const bool confirmed = withingame::confirmed || prefs().get_string("OnBetConfirmed") != "false";
   for (int d = 0; d < 10; ++d) {
     const int stake = withingame::funtarget_previous[static_cast<std::size_t>(d)];
@@ -1274,7 +1351,7 @@ engine::Routine FunTargetGamePlay::takeblink() {
 }
 
 void FunTargetGamePlay::wintextupdate() {
-  if (auto* t = winnigText.get()) t->set_text(std::to_string(winnerAmount));
+  if (auto* t = winnigText.get()) t->set_text(win_text(winnerAmount));
 }
 
 void FunTargetGamePlay::OnWinTheBet(int winnigNO) {
@@ -1286,7 +1363,7 @@ void FunTargetGamePlay::OnWinTheBet(int winnigNO) {
 
 void FunTargetGamePlay::OnWinAmount(const std::string& res) {
   if (const auto win = Shared::GetObjectOfType<FunTargetClasses::OnWinAmount>(res))
-    winningAmount = std::to_string(win->data.win_points);
+    if (win->data.win_points) winningAmount = win_text(*win->data.win_points);
 }
 
 void FunTargetGamePlay::LoadDefaultData() {

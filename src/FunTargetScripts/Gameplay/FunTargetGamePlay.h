@@ -67,8 +67,8 @@ class FunTargetGamePlay : public engine::Component {
   engine::Seconds blinkInterval{0.3};
   int lastActiveRound = -1;
   int consecutiveInactiveRounds = 0;
-  int winnerAmount = 0;
-  float winround = 0;  // the balance collecting the pending win leads to
+  double winnerAmount = 0;  // the pending win as last fetched
+  double winround = 0;  // the balance collecting the pending win leads to
   bool isProcessingTake = false;
   bool started = false;
   bool repeated = false;
@@ -142,10 +142,12 @@ class FunTargetGamePlay : public engine::Component {
   void throwout();
   void SendTakeAmountRequest();
   void TakeButton();  // the Take button: blinkers off, then the take
-  engine::Routine coinanimation(int W);
+  engine::Routine coinanimation(double W);
 
   // ---- visits
   void funrestoration();
+  // The room joined again on a new link after its first sync.
+  void BackOnNewLink();
   engine::Routine previousdata();
   // The fetched stakes put back: placed anew in a repeat, else as the server's own.
   void restoredata(const std::array<int, 10>& fetched);
@@ -180,16 +182,16 @@ class FunTargetGamePlay : public engine::Component {
   // True when no win is pending: the win display is empty or reads 0 or less.
   bool spinnow() const;
   bool WinPending() const { return !spinnow(); }
-  int WinDisplayValue() const;  // the win display as an integer, 0 when empty
+  double WinDisplayValue() const;  // the win display as a whole figure, 0 when empty
   // ---- the board as the owner of the stakes has it
-  float balance() const { return static_cast<float>(stakes.Shown()); }
+  double balance() const { return stakes.Shown(); }
   // The chips on the table per digit, the settled ones kept until the take among them.
   std::array<int, 10> betHolder() const;
-  float totalBet() const;
+  double totalBet() const;
   bool isBetConfirmed() const { return stakes.Confirmed(); }
   // A confirmed bet, or one sent and not yet answered: what pause, leave and restore keep.
   bool BetHeld() const { return stakes.Confirmed() || stakes.Sending(); }
-  static std::string FormatBalance(float value);  // two decimals
+  static std::string FormatBalance(double value);  // two decimals
   int RoundNumber() const;  // the room's round as the link counts it
   int SumOf(const std::array<int, 10>& values) const;
 
@@ -213,6 +215,9 @@ class FunTargetGamePlay : public engine::Component {
   void LateReply(int status, const std::vector<Shared::Stake>& unanswered, std::optional<double> serverBalance);
   void StorePoints();
   void AskServerBalance();
+  bool BoardStill() const;
+  engine::Routine ServerBalance();
+  engine::Routine Resync();
   void ShowStakes();
   bool PlaceOn(int digit, int amount);
   // Rewrites this round's placed stakes (cancel-last, the eraser): each given back, then placed again.
@@ -240,6 +245,7 @@ class FunTargetGamePlay : public engine::Component {
   engine::RoutineId timerBlinkRoutine_ = 0;
   int sends_ = 0;                  // numbers each send, so its time-out finds its own
   std::deque<SentRecord> awaiting_;  // sends the server has not answered yet
+  engine::RoutineId balanceRoutine_ = 0;  // the balance question under way
   int moneyEpoch_ = 0;             // raised by every send, reply, take and result
   bool loggedOut_ = false;         // the idle logout ran: the scene is on its way out
 };

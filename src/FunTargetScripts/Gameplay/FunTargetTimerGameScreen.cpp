@@ -1,5 +1,7 @@
 #include "FunTargetScripts/Gameplay/FunTargetTimerGameScreen.h"
 
+#include "Shared/Points.h"
+
 #include <chrono>
 #include <algorithm>
 #include <numeric>
@@ -150,7 +152,7 @@ void FunTargetTimerGameScreen::AddBet(int digit, engine::GameObject* /*btn*/) {
   if (!canPlaceBet || isTimeUp) return;
   const int chip = currentlySectedChip;
   if (chip == 0) return engine::log_info("please select a chip first");
-  if (balance < static_cast<float>(chip) || balance < static_cast<float>(chip + sum(betHolder))) {
+  if (balance < static_cast<double>(chip) || balance < static_cast<double>(chip + sum(betHolder))) {
     engine::log_info("not enough balanc");
     engine::log_info("return here ");
     return;
@@ -164,7 +166,7 @@ void FunTargetTimerGameScreen::AddBet(int digit, engine::GameObject* /*btn*/) {
   SetBetOkCaption("BET OK");
   if (auto* b = clearBtn.get()) b->set_interactable(true);
   isPreviousBetPlaced = true;
-  totalBet = static_cast<float>(sum(betHolder));
+  totalBet = static_cast<double>(sum(betHolder));
   ShowStakes();
   currentComment = commenstArray[1];
   Refresh();
@@ -188,11 +190,11 @@ void FunTargetTimerGameScreen::OnBetCalculation() {
 }
 
 void FunTargetTimerGameScreen::PlacePreviousBets() {
-  if (!(balance > static_cast<float>(sum(previousBet)))) return engine::log_info("not enough balance");
+  if (!(balance > static_cast<double>(sum(previousBet)))) return engine::log_info("not enough balance");
   betHolder = previousBet;
   ShowStakes();
   isPreviousBetPlaced = true;
-  totalBet = static_cast<float>(sum(betHolder));
+  totalBet = static_cast<double>(sum(betHolder));
   Refresh();
 }
 
@@ -208,7 +210,7 @@ void FunTargetTimerGameScreen::OnClickOnDoubleBetBtn() {
     engine::log_info(std::to_string(d) + " " + std::to_string(betHolder[d]));
   }
   ShowStakes();
-  totalBet = static_cast<float>(sum(betHolder));
+  totalBet = static_cast<double>(sum(betHolder));
   Refresh();
 }
 
@@ -236,7 +238,8 @@ engine::Routine FunTargetTimerGameScreen::OnRoundEnd(std::string payload) {
 void FunTargetTimerGameScreen::OnWinAmount(const std::string& payload) {
   const auto win = Shared::GetObjectOfType<FunTargetSocketClasses::OnWinAmount>(payload);
   if (!win) return;
-  winningAmount = std::to_string(win->data.win_points);
+  if (!win->data.win_points) return;  // no figure: the win shown stays
+  winningAmount = Shared::WholePointsText(*win->data.win_points);
   if (auto* t = winnigText.get()) t->set_text(winningAmount);
 }
 
@@ -307,7 +310,7 @@ void FunTargetTimerGameScreen::UpdateRoundData(const FunTargetSocketClasses::Cur
   canPlaceBet = true;
   roundcount = engine::format_number(info.RoundCount);
   totalBet = 0;
-  balance = info.balance;
+  if (info.balance) balance = *info.balance;
   for (std::size_t i = 0; i < previousWinNOsTxt.size() && i < info.previousWinData.size(); ++i)
     if (auto* t = previousWinNOsTxt[i].get()) t->set_text(std::to_string(info.previousWinData[i].winNo));
   std::reverse(previousWinNOsTxt.begin(), previousWinNOsTxt.end());

@@ -32,8 +32,8 @@ class FunTargetTimerGameScreen : public engine::Component {
   std::vector<engine::Weak<engine::Text>> previousWinNOsTxt;
   engine::Weak<engine::GameObject> WaitPanel;
 
-  float balance = 0;
-  float totalBet = 0;
+  double balance = 0;
+  double totalBet = 0;
   int currentlySectedChip = 1;
   std::array<int, 10> betHolder{};
   std::array<int, 10> previousBet{};

@@ -7,11 +7,12 @@
 #include <string>
 #include <vector>
 
+#include <optional>
+
 #include "Shared/Chip.h"
-#include "Shared/SendBet_Res.h"
+#include "Shared/Points.h"
 #include "Shared/Spot.h"
 #include "Shared/winclear.h"
-#include "Shared/winneramount.h"
 #include "engine/json_record.h"
 #include "engine/object.h"
 
@@ -94,12 +95,16 @@ struct Bet {
   }
 };
 
-// The last confirmed round's stakes on digits 0 to 9 (the wire keys are as spelled).
+// The last confirmed round's stakes on digits 0 to 9 (the wire keys are as spelled). A stake
+// left out or refused by the points reader is empty.
 struct PreveiousBetData {
-  int zero = 0, one = 0, two = 0, three = 0, four = 0, five = 0, Six = 0, Seven = 0, Eight = 0, Nine = 0;
+  Shared::ServerPoints zero = 0.0, one = 0.0, two = 0.0, three = 0.0, four = 0.0, five = 0.0, Six = 0.0, Seven = 0.0,
+                       Eight = 0.0, Nine = 0.0;
   ENGINE_RECORD(PreveiousBetData, zero, one, two, three, four, five, Six, Seven, Eight, Nine)
 
-  std::array<int, 10> stakes() const { return {zero, one, two, three, four, five, Six, Seven, Eight, Nine}; }
+  std::array<Shared::ServerPoints, 10> stakes() const {
+    return {zero, one, two, three, four, five, Six, Seven, Eight, Nine};
+  }
 };
 
 // Reply of "/user/funtarget".
@@ -121,7 +126,7 @@ struct PreviousWinData {
 
 struct CurrenRoundInfo {
   int gametimer = 0;
-  float balance = 0;
+  Shared::ServerPoints balance;
   double RoundCount = 0;
   std::vector<PreviousWinData> previousWinData;
   ENGINE_RECORD(CurrenRoundInfo, gametimer, balance, RoundCount, previousWinData)
@@ -142,9 +147,9 @@ struct Timer {
 struct OnWinAmountData {
   std::int64_t RoundCount = 0;
   int win_no = 0;
-  int win_points = 0;
+  Shared::ServerPoints win_points;
   std::string player_id;
-  std::string balance;
+  Shared::ServerPoints balance;  // a text on the wire
   ENGINE_RECORD(OnWinAmountData, RoundCount, win_no, win_points, player_id, balance)
 };
 
@@ -157,7 +162,7 @@ struct OnWinAmount {
 
 struct WinAmountConfirmationData {
   std::string playerId;
-  int balance = 0;
+  Shared::ServerPoints balance;
   ENGINE_RECORD(WinAmountConfirmationData, playerId, balance)
 };
 
@@ -169,7 +174,7 @@ struct WinAmountConfirmation {
 };
 
 struct OnPlayerWindata {
-  int winAmount = 0;
+  Shared::ServerPoints winAmount;
   ENGINE_RECORD(OnPlayerWindata, winAmount)
 };
 
@@ -208,12 +213,33 @@ struct details {
   ENGINE_RECORD(details, playerid)
 };
 
-// The game's own copies of the shared reply records; the room reads the shared ones.
-using SendBet_Res = ::SendBet_Res;
-using SendBet_Res_Data = ::SendBet_Res_Data;
-using winneramount = ::winneramount;
+// The room's own copies of the shared reply records, their figures read by the points
+// reader: a figure left out or refused is empty, and the rest of the reply still reads.
+struct SendBet_Res_Data {
+  Shared::ServerPoints balance;
+  ENGINE_RECORD(SendBet_Res_Data, balance)
+};
+
+struct SendBet_Res {
+  int status = 0;  // 200 accepted, 400 refused with the balance, 222 already accepted
+  std::string message;
+  std::optional<SendBet_Res_Data> data;
+  ENGINE_RECORD(SendBet_Res, status, message, data)
+};
+
+struct data {
+  Shared::ServerPoints Winamount;
+  ENGINE_RECORD(data, Winamount)
+};
+
+struct winneramount {
+  int status = 0;  // 200: the amount is valid
+  std::string message;
+  std::optional<struct data> data;
+  ENGINE_RECORD(winneramount, status, message, data)
+};
+
 using winclear = ::winclear;
-using data = struct ::winneramount::data;
 
 // Records of the screen decorations that nothing sends.
 struct User {

@@ -32,6 +32,8 @@ module.exports = (ctx) => {
     winDelayMs: 0,         // the win request answered this late: the win announced after the result
     betweenRounds: 'next', // 'next': a bet after the result counts for the next round; 'refuse': 400
     booked: new Map(),     // email -> win booked at the result, not yet cleared by a take
+    winData: new Map(),    // email -> the win reply's data as a test gave it
+    previousData: new Map(),  // email -> the previous bets' data as a test gave it
     takeStatus: 200,
     seen: { bets: [], winamount: [], deletes: [], previous: [], results: [], joins: [] },
   });
@@ -108,6 +110,7 @@ module.exports = (ctx) => {
     // The balance as the bet left it; a held reply goes out later with that figure.
     const reply = (status, message) => {
       const payload = { status, message, data: { balance: account ? account.balance : 0 } };
+      if (s.betReply.data !== undefined) payload.data = s.betReply.data;  // as the test gave it
       if (s.betReply.mode !== 'hold') return socket.emit('OnBetsPlaced', payload);
       setTimeout(() => socket.emit('OnBetsPlaced', payload), Number(s.betReply.holdMs) || 0);
     };
@@ -144,7 +147,9 @@ module.exports = (ctx) => {
     const b = req.body || {};
     if (String(b.game_id) !== '8') return next();
     s.seen.winamount.push(String(b.playerId || ''));
-    const answer = () => res.json({ status: 200, message: 'Win amount', data: { Winamount: s.wins.get(String(b.playerId || '')) || 0 } });
+    const email = String(b.playerId || '');
+    const data = s.winData.has(email) ? s.winData.get(email) : { Winamount: s.wins.get(email) || 0 };
+    const answer = () => res.json({ status: 200, message: 'Win amount', data });
     if (s.winDelayMs > 0) setTimeout(answer, s.winDelayMs);
     else answer();
   });
@@ -169,10 +174,9 @@ module.exports = (ctx) => {
     const email = String((req.body && req.body.playerId) || '');
     s.seen.previous.push(email);
     const k = s.last.get(email) || [0, 0, 0, 0, 0, 0, 0, 0, 0, 0];
-    res.json({
-      status: 200, message: 'Previous bets',
-      data: { zero: k[0], one: k[1], two: k[2], three: k[3], four: k[4], five: k[5], Six: k[6], Seven: k[7], Eight: k[8], Nine: k[9] },
-    });
+    const data = s.previousData.has(email) ? s.previousData.get(email)
+      : { zero: k[0], one: k[1], two: k[2], three: k[3], four: k[4], five: k[5], Six: k[6], Seven: k[7], Eight: k[8], Nine: k[9] };
+    res.json({ status: 200, message: 'Previous bets', data });
   });
 
   // ---- test controls
@@ -213,16 +217,42 @@ module.exports = (ctx) => {
     showResult();
     res.json({ ok: true });
   });
-  // {mode: normal | refuse | silent | accepted | hold, message, holdMs}
+  // {mode: normal | refuse | silent | accepted | hold, message, holdMs, data}: `data` replaces
+  // the reply's data as given.
   app.post(`${t}/betreply`, (req, res) => { s.betReply = { mode: 'normal', message: '', holdMs: 0, ...(req.body || {}) }; res.json({ ok: true }); });
   // {status: 200 | any other number | "http500"}
   app.post(`${t}/take`, (req, res) => { s.takeStatus = (req.body || {}).status; res.json({ ok: true }); });
+  // {email, amount}: the pending win; {email, data}: the win replies carry `data` as given
+  // (a figure as text, out of range, or left out) until a win is set again.
   app.post(`${t}/win`, (req, res) => {
     const b = req.body || {};
+    if (b.data !== undefined) {
+      s.winData.set(String(b.email), b.data);
+      return res.json({ ok: true });
+    }
+    s.winData.delete(String(b.email));
     s.wins.set(String(b.email), Number(b.amount) || 0);
     res.json({ ok: true });
   });
+  // {email, data}: "/user/funtarget" answers with `data` as given; without `data`, as before.
+  app.post(`${t}/previous`, (req, res) => {
+    const b = req.body || {};
+    if (b.data !== undefined) s.previousData.set(String(b.email), b.data);
+    else s.previousData.delete(String(b.email));
+    res.json({ ok: true });
+  });
   app.post(`${t}/reset`, (req, res) => { stop(); s = fresh(); s.auto = false; res.json({ ok: true }); });
+
+  // A restart forgets what the room kept in memory: the round under way, its bets, the last
+  // bets and the wins not taken. The round count and the history stand for the database and
+  // go on; so do the test's switches. No round runs until the next start.
+  ctx.onRestart(() => {
+    stop();
+    for (const k of ['bets', 'last', 'wins', 'booked']) s[k] = new Map();
+    s.next = null;
+    s.phase = 'result';
+    if (s.auto) timer = setTimeout(() => startRound(), s.resultSeconds * 1000);
+  });
 
   // The room runs by itself from the start.
   if (ctx.options && !ctx.options.quiet) ctx.log('fun target: rounds of', s.betSeconds, 's');
