@@ -151,5 +151,36 @@ INSTANTIATE_TEST_SUITE_P(Faults, Relink,
                                            FaultCase{Fault::Restart, At::Take}),
                          NameOf);
 
+// Chips confirmed while the link is down are not lost with a send on a dead link: the board
+// keeps them, and the cut-off sends them on the link that is back by then (here into the
+// round the restarted server opens).
+class LinkDown : public TripleLive {};
+
+TEST_F(LinkDown, ChipsConfirmedWhileDownGoOutAtTheCutOff) {
+  enter();
+  start(20);
+  const std::string old = sid();
+  backend_.restart(300ms);
+  frame_ = 1.0 / 500;  // close to the server's real time while it is down
+  ASSERT_TRUE(until([&] { return !client_->is_link_up(); }));
+  cmd("tap Chip100");
+  cmd("tap Single4");
+  ASSERT_TRUE(until([&] { return screen()->totalBets == 100; }, 2));
+  cmd("tap BetOk");
+  ASSERT_TRUE(until([&] {
+    return client_->is_link_up() && sid() != old && backend_.wait_sent(sid(), "RegisterPlayer", 1, 1ms);
+  }));
+  frame_ = 1.0 / 15;
+  EXPECT_EQ(screen()->totalBets, 100);
+  start(15);
+  ASSERT_TRUE(until([&] { return text_of("Timer") == "00 : 9"; }, 15));
+  ASSERT_TRUE(server_got("OnBetsPlaced"));
+  ASSERT_TRUE(until([&] { return !screen()->stakes().Sending(); }, 5));
+  EXPECT_TRUE(screen()->isBetConfirmed());
+  EXPECT_EQ(screen()->Single_Bets_Container[4], 100);
+  EXPECT_DOUBLE_EQ(server_balance(), 4900);
+  EXPECT_EQ(text_of("Balance"), "4900.00");
+}
+
 }  // namespace
 }  // namespace triple_test
