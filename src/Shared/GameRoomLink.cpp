@@ -230,7 +230,10 @@ void RoomResponse::CountMissedRounds(const std::string& data) {
 void RoomResponse::OnCurrentTimer(const RoomEvent& event, const std::string& data) {
   if (!config_.everyCurrentTimer) {
     if (on_current) {
-      if (rejoined_) CountMissedRounds(data);
+      if (rejoined_) {
+        CountMissedRounds(data);
+        OnRejoined(data);
+      }
       return;
     }
     on_current = true;

@@ -138,6 +138,9 @@ class RoomResponse : public RoomSocketHandler {
   virtual void OnConnected();
   virtual void OnDisconnected();
   virtual void OnLeaveRoom(const std::string& data);
+  // The room's "OnCurrentTimer" on a new link, once the missed rounds are counted: what the
+  // old link carried may be lost. Nothing by default.
+  virtual void OnRejoined(const std::string& data) { (void)data; }
   // Runs the game's receiver of a room event; rooms add their counters around it.
   virtual void OnRoomEvent(const RoomEvent& event, const std::string& data);
   void Receive(const std::string& event, const std::string& data);

@@ -41,7 +41,7 @@ void TripleFunGameManager::close() {
   auto& prefs = engine::Preferences::instance();
   auto* link = ServerStuff::TripleChance_ServerResponse::instance.get();
   const int round = link ? link->tripleround : 0;
-  Triplelast::winamount = s->WinTextValue();
+  Triplelast::winamount = s->HeldWin();
   if (s->isBetConfirmed() || s->WinTextValue() > 0) {
     s->storewithin();
     if (prefs.get_int("tripletrounds") != round) s->store();

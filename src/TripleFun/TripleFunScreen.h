@@ -4,12 +4,14 @@
 // coming back. One component on the screen object of "TripleFun2"; main thread only.
 #pragma once
 #include <array>
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "Shared/Points.h"
 #include "TripleFun/TripleStakes.h"
 #include "engine/animation.h"
 #include "engine/audio.h"
@@ -68,7 +70,7 @@ class TripleFunScreen : public engine::Component {
                   totalsingleVal, totaldoubleVal, totaltripleVal)
   };
   struct data {
-    int Winamount = 0;
+    Shared::ServerPoints Winamount;  // empty: no figure, or a refused one
     ENGINE_RECORD(data, Winamount)
   };
   struct winneramount {
@@ -76,6 +78,17 @@ class TripleFunScreen : public engine::Component {
     std::string message;
     std::optional<struct data> data;
     ENGINE_RECORD(winneramount, status, message, data)
+  };
+  // The "OnBetsPlaced" reply, same shape as the other rooms' but read through the points reader.
+  struct SendBet_Res_Data {
+    Shared::ServerPoints balance;
+    ENGINE_RECORD(SendBet_Res_Data, balance)
+  };
+  struct SendBet_Res {
+    int status = 0;  // 200 accepted, 400 refused, 222 this round's bet is with the server already
+    std::string message;
+    std::optional<SendBet_Res_Data> data;
+    ENGINE_RECORD(SendBet_Res, status, message, data)
   };
   struct PreviousTripleData {
     std::string playerId;
@@ -144,7 +157,7 @@ class TripleFunScreen : public engine::Component {
   int SelectedBets_section = 0;
   int currentmultiple = 0;
   int totalBets = 0;
-  float balance = 0;  // the shown balance: the stake owner's figure, mirrored at every refresh
+  double balance = 0;  // the shown balance: the stake owner's figure, mirrored at every refresh
   bool canPlaceBet = false;
   bool added = false;
   bool betadded = false;
@@ -154,10 +167,10 @@ class TripleFunScreen : public engine::Component {
       tripleValues_keys;
   std::vector<int> singleBets_Array, singleValues_Array, doubleBets_Array, doubleValues_Array, tripleBets_Array,
       tripleValues_Array;
-  int winnerAmount = 0;
+  double winnerAmount = 0;  // whole points; points never go through a float or an int
 
   // ---- round
-  float winround = 0;
+  double winround = 0;
   int single = 0, double_ = 0, triple = 0;  // the last result
   int currentTime = 0;
   int timer_CountDown = 0;
@@ -205,7 +218,9 @@ class TripleFunScreen : public engine::Component {
 
   // A win waits to be taken exactly when the win text reads as a whole number above 0.
   bool spinnow() const;
-  int WinTextValue() const;
+  double WinTextValue() const;
+  // The win as the holders and the save file keep it (32 bits), never wrapped.
+  std::int32_t HeldWin() const;
   // The round's bets are sent or with the server (confirmed, or shown again on return): the
   // board takes no chip for them and no clear gives them back.
   bool isBetConfirmed() const { return stakes_.Confirmed(); }
@@ -245,10 +260,12 @@ class TripleFunScreen : public engine::Component {
   void setprevious(std::vector<int> single, std::vector<int> doubble, std::vector<int> tripple);
   engine::Routine OnRoundEnd(std::string payload);
   void SendBets_Response(const std::string& payload);
+  // The room was joined again on a new link.
+  void Relinked();
   void OnBetsOk();
   void SendTakeAmountRequest();
   // The take's count-up of the balance text from `from` to the credited figure, a step a frame.
-  engine::Routine coinparcel(float from);
+  engine::Routine coinparcel(double from);
   engine::Routine WinAnimation(int d, int s, int t);
   engine::Routine justblink(int d, int s, int t);
   void changetriple(int t);
@@ -282,7 +299,7 @@ class TripleFunScreen : public engine::Component {
 
   // Kept from the room's first design; nothing in the round calls them.
   engine::Routine Enable_OverrideSorting();
-  engine::Routine ShowWinAmount(int amount);
+  engine::Routine ShowWinAmount(double amount);
   engine::Routine GetCurrentTimer();
   void SecToMin(int timer);
   void OnWinAmount(const std::string& res);
@@ -299,6 +316,7 @@ class TripleFunScreen : public engine::Component {
   // The cut-off: at the 10 s mark the board is sent; a join past it only closes the board.
   void TenSecondMark(bool atMark);
   engine::Routine ReplyWait();
+  engine::Routine ResolveUnanswered();
   void GiveBackSentBets(const std::string& why, std::optional<double> server_balance);
   engine::Routine AskBalance();  // the server's figure replaces the shown one's base
   // The board (containers, triple pairs, clear-specific's record, total) drawn from the owner.

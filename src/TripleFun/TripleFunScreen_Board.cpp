@@ -2,6 +2,7 @@
 // display, clearing and sending.
 #include <algorithm>
 #include <chrono>
+#include <climits>
 #include <cmath>
 #include <map>
 #include <numeric>
@@ -71,7 +72,7 @@ void TripleFunScreen::Start() {
   for (std::size_t i = 0; i < tripleGridBtns.size(); ++i) set_label(tripleGridBtns[i].get(), triple_label(int(i)));
   // The balance the last screen (or the login) left; the join asks the server when it can.
   stakes_.Report(std::max(Shared::StoredPoints(), 0.0));
-  balance = static_cast<float>(stakes_.Shown());
+  balance = stakes_.Shown();
 
   if (auto* b = betOkBtn.get()) b->onClick.AddListener([this] {
       if (totalBets > 0) OnBetsOk();
@@ -119,14 +120,20 @@ void TripleFunScreen::Start() {
   UpdateUi();
 }
 
-int TripleFunScreen::WinTextValue() const {
+double TripleFunScreen::WinTextValue() const {
   auto* t = winTxt.get();
   if (!t) return 0;
-  try {
-    return std::stoi(t->text());
-  } catch (...) {
-    return 0;
+  return engine::parse_double_tolerant(t->text()).value_or(0);
+}
+
+std::int32_t TripleFunScreen::HeldWin() const {
+  const double win = WinTextValue();
+  if (win <= 0) return 0;
+  if (win > static_cast<double>(INT32_MAX)) {
+    engine::log_error("win " + Shared::WholePointsText(win) + " kept as the largest figure a save holds");
+    return INT32_MAX;
   }
+  return static_cast<std::int32_t>(win);
 }
 
 bool TripleFunScreen::spinnow() const { return WinTextValue() <= 0; }
@@ -354,11 +361,10 @@ void TripleFunScreen::SetMarker(engine::Button* b, int stake) {
 }
 
 void TripleFunScreen::UpdateUi() {
-  balance = static_cast<float>(stakes_.Shown());
+  balance = stakes_.Shown();
   if (auto* t = balanceTxt.get()) t->set_text(Shared::PointsText(balance));
   // The lobby and the next visit start from this figure (none once the player is logged out).
-  if (prefs().has_key("email") && static_cast<float>(Shared::StoredPoints()) != balance)
-    Shared::StorePoints(balance);
+  if (prefs().has_key("email") && Shared::StoredPoints() != balance) Shared::StorePoints(balance);
   if (auto* t = totalBetsTxt.get()) t->set_text(std::to_string(totalBets));
   for (std::size_t i = 0; i < singleGridBtns.size() && i < 10; ++i) {
     auto* b = singleGridBtns[i].get();
@@ -432,11 +438,17 @@ void TripleFunScreen::SendBets() {
     UpdateUi();
     return;
   }
+  auto* link = ServerStuff::TripleChance_ServerResponse::instance.get();
+  net::SocketClient* socket = link ? link->socket : nullptr;
+  if (socket && !socket->is_link_up()) {
+    // Lost if sent now: the board keeps them, and the cut-off sends them on the link that is
+    // back by then, or gives them back.
+    engine::log_info("bets not sent: the link is down");
+    return;
+  }
   store();
   const bets record = RecordOf(stakes_.Send());
   const std::string text = engine::dump_general(record);
-  auto* link = ServerStuff::TripleChance_ServerResponse::instance.get();
-  net::SocketClient* socket = link ? link->socket : nullptr;
   if (socket) socket->emit_text(Utility::Events::OnBetsPlaced, text);
   else engine::log_error("OnBetsPlaced not sent: no room link; the time-out gives the stakes back");
   engine::log_info("THE BETS ARE" + text);

@@ -8,7 +8,6 @@
 #include "Shared/AppSettings.h"
 #include "Shared/GetObjectOfType.h"
 #include "Shared/Points.h"
-#include "Shared/SendBet_Res.h"
 #include "Shared/WebRequest.h"
 #include "Shared/last_round_holders.h"
 #include "TripleChanceScripts/TripleChance_Server/Events.h"
@@ -41,22 +40,10 @@ int current_round() {
   return link ? link->tripleround : 0;
 }
 
-// The balance of an "OnBetsPlaced" reply, only when it carries one.
-std::optional<double> reply_balance(const std::string& payload) {
-  const auto j = nlohmann::json::parse(payload, nullptr, false);
-  if (j.is_discarded() || !j.is_object()) return std::nullopt;
-  const auto data = j.find("data");
-  if (data == j.end() || !data->is_object()) return std::nullopt;
-  const auto b = data->find("balance");
-  if (b == data->end()) return std::nullopt;
-  if (b->is_number()) return b->get<double>();
-  if (b->is_string()) {
-    try {
-      return std::stod(b->get<std::string>());
-    } catch (...) {
-    }
-  }
-  return std::nullopt;
+// A tenth of the win, the count-up's step: in single precision, as the first design had it,
+// while the win fits one exactly; beyond that in double, so no figure is rounded away.
+double tenth_of(double win) {
+  return win < 16777216.0 ? static_cast<double>(0.1f * static_cast<float>(win)) : 0.1 * win;
 }
 
 }  // namespace
@@ -121,7 +108,7 @@ void TripleFunScreen::TenSecondMark(bool atMark) {
 
 engine::Routine TripleFunScreen::Timer(int counter) {
   isTimeUp = false;
-  const int win = WinTextValue();
+  const double win = WinTextValue();
   if (win == 0) SetInteractable(Repeatbtn, true);
   else if (win > 0) {
     SetInteractable(TakeBtn, true);
@@ -198,15 +185,18 @@ void TripleFunScreen::OnBetsOk() {
   if (isTimeUp) return ShowMessage("Time UP");
   if (!spinnow()) return ShowMessage("Please Collect the Winning Amount first");
   if (!stakes_.HasPlaced() || stakes_.Sending()) return;
+  SendBets();
+  // With the link down nothing went: the board stays open, and the cut-off sends it.
+  if (!stakes_.Sending()) return;
   ShowMessage("Bets have been placed");
   SetInteractable(betOkBtn, false);
-  SendBets();
   betadded = false;
   UpdateUi();
 }
 
-// 200 takes the send, with the server's balance; 400 refuses it, with the balance; anything
-// else refuses it without one. A reply that comes when nothing waits for it (after the
+// 200 takes the send; 400, 222 (this round's bet is with the server already, from another
+// client of the account) and anything else give it back. Whatever the status, the balance a
+// reply carries is the server's. A reply that comes when nothing waits for it (after the
 // time-out) still brings the server's figure.
 void TripleFunScreen::SendBets_Response(const std::string& payload) {
   const auto reply = Shared::GetObjectOfType<SendBet_Res>(payload);
@@ -214,23 +204,22 @@ void TripleFunScreen::SendBets_Response(const std::string& payload) {
     engine::log_error("OnBetsPlaced reply unreadable; the send waits for its time-out");
     return;
   }
-  auto figure = reply_balance(payload);
+  std::optional<double> figure;
+  if (reply->data) figure = static_cast<const std::optional<double>&>(reply->data->balance);
   // A late reply (its send timed out) while a win waits to be taken: a server that books wins
   // at the result sends a figure that may hold it. The take asks for the balance instead.
   if (figure && !stakes_.Sending() && (winnerAmount > 0 || !spinnow())) {
     engine::log_info("late bet reply's balance left out: a win waits to be taken");
     figure.reset();
   }
+  if (replyWait_) StopCoroutine(std::exchange(replyWait_, 0));
   if (reply->status == 200) {
-    if (replyWait_) StopCoroutine(std::exchange(replyWait_, 0));
     stakes_.Accept(figure);
     ShowStakes();
     return;
   }
-  if (reply->status != 400) engine::log_info("none of the above");
-  if (replyWait_) StopCoroutine(std::exchange(replyWait_, 0));
-  GiveBackSentBets(reply->message.empty() ? "Bets were not accepted" : reply->message,
-                   reply->status == 400 ? figure : std::nullopt);
+  if (reply->status != 400 && reply->status != 222) engine::log_info("none of the above");
+  GiveBackSentBets(reply->message.empty() ? "Bets were not accepted" : reply->message, figure);
 }
 
 engine::Routine TripleFunScreen::ReplyWait() {
@@ -240,9 +229,43 @@ engine::Routine TripleFunScreen::ReplyWait() {
   co_await engine::wait_seconds(wait);
   replyWait_ = 0;
   if (!stakes_.Sending()) co_return;
-  GiveBackSentBets("no reply to the bets", std::nullopt);
-  // The server may hold them all the same: its figure settles it.
-  StartCoroutine(AskBalance());
+  engine::log_info("no reply to the bets: the server's figures say whether it holds them");
+  StartCoroutine(ResolveUnanswered());
+}
+
+// A send whose reply never came (lost with its link, or late): the server may hold the stakes
+// all the same. A win of their round says it played them; else its balance says whether it
+// took them. Without a figure they come back, and the next figure puts the balance right.
+engine::Routine TripleFunScreen::ResolveUnanswered() {
+  const double before = stakes_.Shown() + stakes_.own().OpenTotal();  // the last figure, with wins since
+  const double sent = stakes_.own().Total(Shared::StakeState::Sent);
+  std::optional<double> figure;
+  co_await Shared::RequestBalance([&figure](double f) { figure = f; });
+  if (!stakes_.Sending()) co_return;  // a reply came meanwhile: its figure stands
+  if (winnerAmount > 0 && stakes_.ResultIn()) {
+    engine::log_info("unanswered bets were played: a win came for their round");
+    stakes_.Accept(std::nullopt);  // the win waits for the take, which asks the balance
+  } else if (figure && *figure <= before - sent + 0.005) {
+    engine::log_info("unanswered bets are with the server: its balance holds them");
+    stakes_.Accept(figure);
+  } else {
+    GiveBackSentBets("no reply to the bets", figure);
+    co_return;
+  }
+  canPlaceBet = false;
+  ShowStakes();
+}
+
+// The room was joined again on a new link (a drop, a restart, a stall the link did not
+// outlast): a reply due on the old one will not come, and the balance may have moved.
+void TripleFunScreen::Relinked() {
+  if (stakes_.Sending()) {
+    if (replyWait_) StopCoroutine(std::exchange(replyWait_, 0));
+    StartCoroutine(ResolveUnanswered());
+    return;
+  }
+  // A figure asked while a win waits may hold it; the take asks then.
+  if (spinnow() && winnerAmount <= 0) StartCoroutine(AskBalance());
 }
 
 engine::Routine TripleFunScreen::AskBalance() {
@@ -336,7 +359,7 @@ engine::Routine TripleFunScreen::SPinStart() {
 }
 
 void TripleFunScreen::mySpinComplete() {
-  if (auto* t = winTxt.get()) t->set_text(std::to_string(winnerAmount));
+  if (auto* t = winTxt.get()) t->set_text(Shared::WholePointsText(winnerAmount));
   if (auto* w = wheel.get()) w->OnSpinComplete.disconnect(spinListener_);
   spinListening_ = false;
 }
@@ -361,7 +384,7 @@ engine::Routine TripleFunScreen::WinAnimation(int d, int s, int t) {
     FlashSpots(d, s, t, false);
     co_await engine::wait(0.5s);
   }
-  if (auto* txt = winTxt.get()) txt->set_text(std::to_string(winnerAmount));
+  if (auto* txt = winTxt.get()) txt->set_text(Shared::WholePointsText(winnerAmount));
   RestartRoutine(justBlink_, justblink(d, s, t));
   UpdateUi();
 }
@@ -410,14 +433,19 @@ engine::Routine TripleFunScreen::triplewinresponse() {
     done();
     co_return;
   }
-  const int amount = reply->data ? reply->data->Winamount : 0;
+  if (!reply->data || !reply->data->Winamount) {
+    engine::log_error("Winamount: the reply holds no win figure; the win shown stays");
+    done();
+    co_return;
+  }
+  const double amount = *reply->data->Winamount;
   winnerAmount = amount;
-  winround = static_cast<float>(stakes_.Shown()) + static_cast<float>(amount);
+  winround = stakes_.Shown() + amount;
   // No win waits at the join: the server's balance holds everything, so it replaces the
   // figure the last visit left. With a win waiting it may or may not hold it; the take asks.
   if (first && amount == 0) StartCoroutine(AskBalance());
   if (started) {
-    if (auto* t = winTxt.get()) t->set_text(std::to_string(amount));
+    if (auto* t = winTxt.get()) t->set_text(Shared::WholePointsText(amount));
     if (amount > 0) restore();
     started = false;
   }
@@ -450,11 +478,11 @@ engine::Routine TripleFunScreen::emptytriplewinresponse() {
     b->gameObject()->SetActive(true);
     b->set_interactable(true);
   }
-  const float from = balance;
+  const double from = balance;
   stakes_.Credit(winnerAmount);
   Take_Bet take;
   take.playerId = "VQ" + prefs().get_string("email");
-  take.winpoint = winnerAmount;
+  take.winpoint = HeldWin();
   ResetAllBets();
   changetriple(triple);
   // A server that booked the win at the result holds it in any figure it sent since: its
@@ -465,15 +493,15 @@ engine::Routine TripleFunScreen::emptytriplewinresponse() {
   take_ = 0;
 }
 
-engine::Routine TripleFunScreen::coinparcel(float from) {
-  float shown = from;
+engine::Routine TripleFunScreen::coinparcel(double from) {
+  double shown = from;
   double elapsed = 0;
   for (;;) {
-    const int step = static_cast<int>(std::nearbyint(0.1f * static_cast<float>(winnerAmount)));
+    const double step = std::nearbyint(tenth_of(winnerAmount));
     winnerAmount -= step;
-    shown += static_cast<float>(step);
+    shown += step;
     if (auto* t = balanceTxt.get()) t->set_text(Shared::PointsText(shown));
-    if (auto* t = winTxt.get()) t->set_text(std::to_string(winnerAmount));
+    if (auto* t = winTxt.get()) t->set_text(Shared::WholePointsText(winnerAmount));
     elapsed += engine::Time::deltaTime;
     // The last few points go at once (a step of 10 % rounds to nothing below 5), and a long
     // count ends on the credited balance: the win is taken whole, once.
@@ -564,10 +592,11 @@ engine::Routine TripleFunScreen::Enable_OverrideSorting() {
   SetTablesOnTop(true, true);
 }
 
-engine::Routine TripleFunScreen::ShowWinAmount(int amount) {
+engine::Routine TripleFunScreen::ShowWinAmount(double amount) {
   co_await engine::wait_until([this] { return currentTime >= 51 && currentTime <= 55; });
-  if (auto* t = commentTxt.get()) t->set_text(amount > 0 ? "You Won:" + std::to_string(amount) : "No Wins");
-  if (auto* t = winTxt.get()) t->set_text(amount > 0 ? "Wins:" + std::to_string(amount) : "No Wins");
+  const std::string figure = Shared::WholePointsText(amount);
+  if (auto* t = commentTxt.get()) t->set_text(amount > 0 ? "You Won:" + figure : "No Wins");
+  if (auto* t = winTxt.get()) t->set_text(amount > 0 ? "Wins:" + figure : "No Wins");
 }
 
 engine::Routine TripleFunScreen::GetCurrentTimer() {

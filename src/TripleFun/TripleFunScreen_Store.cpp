@@ -45,7 +45,7 @@ void TripleFunScreen::store() {
 }
 
 void TripleFunScreen::storewithin() {
-  Triplewithin::winamount = WinTextValue();
+  Triplewithin::winamount = HeldWin();
   Triplewithin::tripleconfirmed = isBetConfirmed();
   Triplewithin::Roundcount = current_round();
   Triplewithin::singlebet = Single_Bets_Container;
@@ -207,7 +207,7 @@ void TripleFunScreen::OnApplicationPause(bool pause) {
     if (isBetConfirmed()) {
       p.set_string("triplepaused", "true");
       if (totalBets > 0) store();
-      Triplelast::winamount = WinTextValue();
+      Triplelast::winamount = HeldWin();
       savebinary::savefunctiontriple();
       storewithin();
       p.set_int("tripletrounds", current_round());

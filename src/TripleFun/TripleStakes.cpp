@@ -21,6 +21,10 @@ std::pair<int, int> TripleStakes::Parse(const std::string& spot) {
 }
 
 void TripleStakes::Open(int round, bool betting) {
+  if (round > stakes_.Round() && sentFor_ < round && stakes_.Confirmed()) {
+    engine::log_info("stakes of a round whose result was missed: settled with it");
+    SettleAccepted();
+  }
   stakes_.NewRound(round);
   phase_ = betting ? Phase::Betting : Phase::Closed;
 }

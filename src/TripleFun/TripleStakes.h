@@ -34,7 +34,8 @@ class TripleStakes {
   double Shown() const { return stakes_.Shown(); }
   bool Place(int kind, int number, double amount) { return stakes_.Place(Spot(kind, number), amount); }
 
-  // A round starts (a join too): the settled round leaves the table.
+  // A round starts (a join too): the settled round leaves the table, and so do stakes taken
+  // for an earlier round whose result never reached the table (it came while the link was down).
   void Open(int round, bool betting);
   // The cut-off, or a join past it: stakes never sent are given back. The sum.
   double CloseBetting();
@@ -42,6 +43,8 @@ class TripleStakes {
   void Result();
   // The placed stakes go out, for this round while it takes bets, else for the next.
   std::vector<Shared::Stake> Send();
+  // The result of the round the send in flight went for is in.
+  bool ResultIn() const { return sentFor_ <= resulted_; }
   // The reply took the send. One that comes after its round's result settles it at once.
   void Accept(std::optional<double> server_balance);
   double Refuse(std::optional<double> server_balance) {

@@ -202,8 +202,8 @@ TEST_F(Stakes, WinBookedAtTheResultAndAnnouncedLate) {
   EXPECT_DOUBLE_EQ(server_balance(), 5080);
 }
 
-// A reply held past the client's time-out, the bet applied all the same: the stakes come
-// back on the board and the shown balance is the server's.
+// A reply held past the client's time-out, the bet applied all the same: the server's balance
+// says it holds the stakes, so they stay on the board as its own and are never given back.
 TEST_F(Stakes, ReplyHeldPastTheTimeOut) {
   control("config", {{"holdReply", true}});
   enter();
@@ -213,8 +213,10 @@ TEST_F(Stakes, ReplyHeldPastTheTimeOut) {
   cmd("tap Single2");
   ASSERT_TRUE(until([&] { return screen()->totalBets == 100; }, 2));
   cmd("tap BetOk");
-  ASSERT_TRUE(until([&] { return text_of("Message") == "Bets were not accepted"; }, 5));
-  EXPECT_EQ(screen()->totalBets, 0);
+  ASSERT_TRUE(until([&] { return log_.contains("unanswered bets are with the server"); }, 5));
+  EXPECT_EQ(screen()->totalBets, 100);
+  EXPECT_TRUE(screen()->isBetConfirmed());
+  EXPECT_NE(text_of("Message"), "Bets were not accepted");
   EXPECT_TRUE(shows_server_balance());
   control("release");
   ASSERT_TRUE(until([&] { return log_.contains("\"message\":\"Bets placed\""); }, 10));  // the held reply
@@ -234,7 +236,7 @@ TEST_F(Stakes, HeldReplyAfterAWinBookedAtTheResult) {
   cmd("tap Single5");
   ASSERT_TRUE(until([&] { return screen()->totalBets == 10; }, 2));
   cmd("tap BetOk");
-  ASSERT_TRUE(until([&] { return text_of("Message") == "Bets were not accepted"; }, 5));
+  ASSERT_TRUE(until([&] { return log_.contains("unanswered bets are with the server"); }, 5));
   finish(345);
   ASSERT_EQ(text_of("Win"), "90");
   EXPECT_DOUBLE_EQ(server_balance(), 5080);

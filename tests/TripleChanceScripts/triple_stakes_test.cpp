@@ -70,6 +70,24 @@ TEST(TripleStakes, CutOffAndResult) {
   EXPECT_EQ(t.phase(), Phase::Closed);
 }
 
+// A round whose result never reached the table (the link was down): its taken stakes go with
+// it when the next round opens, so that round's board is open. Placed chips and a send for the
+// new round stay.
+TEST(TripleStakes, MissedResultSettlesAtTheNextRound) {
+  TripleStakes t;
+  t.Report(1000);
+  t.Open(41, true);
+  ASSERT_TRUE(t.Place(1, 3, 100));
+  t.Send();
+  t.Accept(900);
+  ASSERT_TRUE(t.Place(2, 7, 50));
+  t.Open(42, true);
+  EXPECT_FALSE(t.Confirmed());
+  EXPECT_TRUE(t.HasPlaced());
+  EXPECT_DOUBLE_EQ(t.RoundTotal(), 50);
+  EXPECT_DOUBLE_EQ(t.Shown(), 850);
+}
+
 // Clear-specific's entry: every placed stake on the number, whichever board; sent and held
 // stakes stay.
 TEST(TripleStakes, GiveBackANumber) {

@@ -88,6 +88,10 @@ void TripleChance_ServerResponse::FirstSync(const std::string& data) {
   if (auto* text = roundcount.get()) text->set_text(std::to_string(timer->RoundCount));
 }
 
+void TripleChance_ServerResponse::OnRejoined(const std::string&) {
+  if (auto* s = screen()) s->Relinked();
+}
+
 void TripleChance_ServerResponse::OnRoomEvent(const Shared::RoomEvent& event, const std::string& data) {
   if (event.name == "OnCurrentTimer" && !on_current) fromtriplecurrent = true;
   RoomResponse::OnRoomEvent(event, data);

@@ -54,6 +54,7 @@ class TripleChance_ServerResponse : public Shared::RoomResponse {
 
  protected:
   void OnRoomEvent(const Shared::RoomEvent& event, const std::string& data) override;
+  void OnRejoined(const std::string& data) override;
 };
 
 }  // namespace TripleChance::ServerStuff

@@ -3,6 +3,7 @@
 #pragma once
 #include <string>
 
+#include "Shared/Points.h"
 #include "engine/component.h"
 #include "engine/json_record.h"
 #include "engine/routine.h"
@@ -23,7 +24,7 @@ namespace DoubleChanceClasses {
 struct OnWinAmount {
   std::int64_t RoundCount = 0;
   int win_no = 0;
-  int winPoints = 0;
+  Shared::ServerPoints winPoints;  // a win: read by the one points reader
   ENGINE_RECORD(OnWinAmount, RoundCount, win_no, winPoints)
 };
 

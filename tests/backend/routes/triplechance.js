@@ -20,6 +20,7 @@ module.exports = (ctx) => {
     winDelay: 0,       // seconds the win request's reply is held (the win is announced later)
     closedBetween: false,  // a bet between a result and the next round is refused with 400
     holdReply: 0,      // seconds a bet's reply is held, or true: until released; the bet is applied at once
+    onePerRound: false,  // a second bet of an account in a round is answered 222, with the balance
   });
   let config;
   let round;           // RoundCount of the current round
@@ -31,7 +32,8 @@ module.exports = (ctx) => {
   let lastBets;        // playerId -> the last accepted record
   let wins;            // playerId -> pending win
   let booked;          // playerId -> the part of the pending win already in the balance
-  let replyMode;       // null | {status, message} | {silent: true}
+  let replyMode;       // null | {status, message} | {silent: true} | {lose: true}
+  let replyData;       // undefined, or the data every bet reply carries instead of {balance}
   let deleteMode;      // null | {status, message}
   let held;            // bet replies held until released
   let seen;            // what arrived, for tests
@@ -60,6 +62,7 @@ module.exports = (ctx) => {
     wins = new Map();
     booked = new Map();
     replyMode = null;
+    replyData = undefined;
     deleteMode = null;
     held = [];
     seen = { bets: [], winRequests: [], deletes: [], previous: [] };
@@ -141,14 +144,17 @@ module.exports = (ctx) => {
     const reply = (status, message) => {
       const send = () => {
         const balance = account ? { balance: account.balance } : {};
-        socket.emit('OnBetsPlaced', { status, message, data: status === 200 || status === 400 ? balance : {} });
+        const carries = status === 200 || status === 400 || status === 222;
+        const data = replyData !== undefined ? replyData : carries ? balance : {};
+        socket.emit('OnBetsPlaced', { status, message, data });
       };
+      if (replyMode && replyMode.lose) return;  // booked, and its reply lost on the way
       if (config.holdReply === true) held.push(send);
       else if (config.holdReply > 0) later(config.holdReply, send, true);
       else send();
     };
     if (replyMode && replyMode.silent) return;
-    if (replyMode) {
+    if (replyMode && !replyMode.lose) {
       reply(replyMode.status, replyMode.message || '');
       return;
     }
@@ -172,6 +178,10 @@ module.exports = (ctx) => {
       return;
     }
     const forRound = phase === 'result' ? round + 1 : round;
+    if (config.onePerRound && betsByRound.has(forRound) && betsByRound.get(forRound).has(b.playerId)) {
+      reply(222, 'Bets already accepted');
+      return;
+    }
     if (Number(account.balance) < points) {
       reply(400, 'Not enough balance');
       return;
@@ -188,6 +198,20 @@ module.exports = (ctx) => {
     lastBets.set(b.playerId, b);
     reply(200, 'Bets placed');
   };
+
+  // A restart forgets what lives only in memory: the round under way and its timers, the bets,
+  // the wins waiting and the held replies. The accounts, the round count and the last records
+  // are the database's and stay; the room waits for a join (or a test) to start a round.
+  ctx.onRestart(() => {
+    clearTimers();
+    phase = 'idle';
+    bettingEnds = 0;
+    fixed = null;
+    betsByRound = new Map();
+    wins = new Map();
+    booked = new Map();
+    held = [];
+  });
 
   ctx.onConnection((socket) => {
     socket.on('RegisterPlayer', (player) => {
@@ -251,11 +275,12 @@ module.exports = (ctx) => {
     const a = ctx.accounts && ctx.accounts.byEmail(req.query.playerId);
     res.json({ balance: a ? Number(a.balance) : null });
   });
-  // {auto?, betting?, resultDelay?, gap?, winAt?, winDelay?, closedBetween?, holdReply?, round?}:
+  // {auto?, betting?, resultDelay?, gap?, winAt?, winDelay?, closedBetween?, holdReply?, onePerRound?, round?}:
   // a manual room stops its running round's timers.
   ctx.app.post('/tripletest/config', (req, res) => {
     const b = req.body || {};
-    const keys = ['auto', 'betting', 'resultDelay', 'gap', 'winAt', 'winDelay', 'closedBetween', 'holdReply'];
+    const keys = ['auto', 'betting', 'resultDelay', 'gap', 'winAt', 'winDelay', 'closedBetween', 'holdReply',
+      'onePerRound'];
     for (const k of keys) if (b[k] !== undefined) config[k] = b[k];
     if (Number.isInteger(b.round)) round = b.round;
     if (!config.auto) clearTimers();
@@ -280,10 +305,14 @@ module.exports = (ctx) => {
     wins.set(String(b.playerId || ''), Number(b.amount) || 0);
     res.json({ ok: true });
   });
-  // {status, message} answers every bet so; {silent: true} answers none; {} back to normal.
+  // {status, message} answers every bet so; {silent: true} answers none; {lose: true} books
+  // every bet and answers none; {data} (any JSON) is what the replies carry as their data;
+  // {} back to normal.
   ctx.app.post('/tripletest/reply', (req, res) => {
     const b = req.body || {};
-    replyMode = b.silent ? { silent: true } : Number.isInteger(b.status) ? { status: b.status, message: b.message } : null;
+    replyMode = b.silent ? { silent: true } : b.lose ? { lose: true }
+      : Number.isInteger(b.status) ? { status: b.status, message: b.message } : null;
+    replyData = Object.prototype.hasOwnProperty.call(b, 'data') ? b.data : undefined;
     res.json({ ok: true, replyMode });
   });
   // The held bet replies go out now, each with the balance of its moment.
