@@ -144,15 +144,20 @@ void build_andar_bahar_scene(engine::Scene& scene) {
   results->Target_bahar = panel(table, "BaharCards", {420, 200, 100, 140});
   results->Card_andar = card_template("DealtCard");
   results->Card_bahar = card_template("DealtCard");
+  // Four to a row between the seats and the winning card, each row a caption's height lower.
+  results->dealStep = {104, -44};
+  results->dealColumns = 4;
+  results->dealRows = 3;
   engine::GameObject* andarLight = panel(table, "AndarWinBlinker", {-420, 130, 600, 30}, false, "side_highlight");
   text(andarLight, "AndarWins", "ANDAR WINS", {0, 0, 600, 30}, 28);
   engine::GameObject* baharLight = panel(table, "BaharWinBlinker", {420, 130, 600, 30}, false, "side_highlight");
   text(baharLight, "BaharWins", "BAHAR WINS", {0, 0, 600, 30}, 28);
   results->andarWinBlinker = andarLight;
   results->baharWinBlinker = baharLight;
-  engine::GameObject* strip = panel(table, "PreviousWins", {0, 520, 600, 60});
+  // Between the countdown and the round, wide enough for "Diamonds" on a line.
+  engine::GameObject* strip = panel(table, "PreviousWins", {400, 470, 460, 110});
   for (int i = 0; i < 5; ++i) {
-    engine::GameObject* h = panel(strip, "History" + std::to_string(i), {-240.f + 120.f * i, 0, 60, 80}, false, "card_back");
+    engine::GameObject* h = panel(strip, "History" + std::to_string(i), {-184.f + 92.f * i, 0, 84, 110}, false, "card_back");
     h->AddComponent<engine::Text>();
     results->PreviousWins_History.emplace_back(h->GetComponent<engine::Image>());
   }
