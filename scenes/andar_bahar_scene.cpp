@@ -281,7 +281,8 @@ void build_andar_bahar_scene(engine::Scene& scene) {
   auto* side = menu->AddComponent<AndarBaharLeftSideMenu>();
   auto* dropdown = menu->AddComponent<engine::Modal>();
   dropdown->set_blocks_outside(false);
-  dropdown->set_close_button(button(root, "MenuBtn", "MENU", {-860, 480, 160, 80}, [side] { side->ShowPopup(); }));
+  button(root, "MenuBtn", "MENU", {-860, 480, 160, 80}, [side] { side->ShowPopup(); });
+  dropdown->set_close([side] { side->ShowPopup(); });  // the menu button's toggle
   side->LobbyBtn = button(menu, "SideLobbyBtn", "LOBBY", {0, 180, 300, 80});
   side->soundBtn = button(menu, "SoundBtn", "SOUND", {0, 80, 300, 80});
   side->musicBtn = button(menu, "MusicBtn", "MUSIC", {0, -20, 300, 80});
@@ -296,7 +297,10 @@ void build_andar_bahar_scene(engine::Scene& scene) {
        "Andar and Bahar in turn; the side that gets the matching card wins.",
        {0, 60, 1100, 500}, 32, engine::TextAnchor::UpperLeft);
   side->rulesBackBtn = button(rules, "RulesBackBtn", "CLOSE", {0, -320, 300, 80});
-  rules->AddComponent<engine::Modal>()->set_close_button(side->rulesBackBtn.get());
+  // The side menu wires the close button's action when it starts; Escape presses that button.
+  closes_with(rules, [back = side->rulesBackBtn] {
+    if (auto* b = back.get()) b->click();
+  });
   side->rulesPanel = rules;
   engine::console_status(scene, {"BalanceText", "TotalBetsText", "WinAmountText", "CountdownText", "RoundCount", "WinText"}, "MessageText");
 }

@@ -324,7 +324,6 @@ void build_dragon_scene(engine::Scene& scene) {
 
   // History panel: the strip's copy, the grid and the slot rows.
   GameObject* history = panel(root, "HistoryPanel", {0, 0, 1400, 900}, false, "panel");
-  history->AddComponent<engine::Modal>();
   ui->HistoryPanel = history;
   for (int i = 0; i < kStripLength; ++i)
     ui->TopBG.push_back(image(history, "Top" + std::to_string(i), "marker_empty",
@@ -349,6 +348,7 @@ void build_dragon_scene(engine::Scene& scene) {
     ui->slotRecordBG.push_back(row);
   }
   button(history, "CloseHistoryBtn", "Close", {0, -400, 300, 80}, [ui] { ui->CloseHistoryUI(); });
+  closes_with(history, [ui] { ui->CloseHistoryUI(); });
   add_in_game_menu(root);
   engine::console_status(scene, {"Balance", "SelectedChip", "Phase", "Countdown"}, "MessageText");
 }
