@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -151,6 +152,24 @@ class RoundLayoutTest : public ::testing::Test {
     return o && o->activeInHierarchy();
   }
 
+  // The shown words naming a figure: a text on its line just left of it, or just above it.
+  std::string caption_of(const std::string& figure) {
+    auto* f = engine::world().find(figure, true);
+    if (!f) return "";
+    const engine::Vec3 at = f->world_position();
+    std::string found;
+    engine::world().for_each_object([&](engine::GameObject* o) {
+      auto* t = o->GetComponent<engine::Text>();
+      if (o == f || !t || !o->activeInHierarchy() || t->text().find_first_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz") == std::string::npos)
+        return;
+      const engine::Vec3 p = o->world_position();
+      const bool left = std::fabs(p.y - at.y) < 20 && p.x < at.x && at.x - p.x < 320;
+      const bool above = std::fabs(p.x - at.x) < 40 && p.y > at.y && p.y - at.y < 70;
+      if (left || above) found = t->text();
+    });
+    return found;
+  }
+
   // The faults now, less the deliberate ones (a substring of the fault's line).
   void expect_clean(const std::string& state, const std::vector<std::string>& meant = {}) {
     frame(0);
@@ -227,6 +246,8 @@ TEST_F(RoundLayoutTest, DragonVsTigerThroughARound) {
   ASSERT_TRUE(paced([&] { return text("Phase") == "Start Time"; }));
   for (const char* name : {"Chip100", "DragonSpot", "TieSpot", "TigerSpot"}) tap(name);
   paced([] { return false; }, std::chrono::milliseconds(800));
+  for (const char* figure : {"PlayerName", "Balance", "DragonTotal", "TieTotal", "TigerTotal", "DragonBet", "TieBet", "TigerBet"})
+    EXPECT_NE(caption_of(figure), "") << figure << " \"" << text(figure) << "\" has no caption";
   expect_clean("Dragon vs Tiger betting");
   ASSERT_TRUE(paced([&] { return text("Phase") == "Time Up"; }));
   expect_clean("Dragon vs Tiger closed");
