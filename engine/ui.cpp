@@ -339,4 +339,9 @@ const StandIn* sprite_stand_in(const std::string& sprite) {
   return it == looks.end() ? nullptr : &it->second;
 }
 
+void Modal::close() {
+  if (close_) close_();
+  else gameObject()->SetActive(false);
+}
+
 }  // namespace engine

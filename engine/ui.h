@@ -3,6 +3,7 @@
 // Main thread only.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -254,17 +255,18 @@ class ScrollRect : public Component {
 
 // A panel or dialog that takes the pointer while it is shown: clicks inside its area reach
 // only its own widgets, clicks outside reach nothing (a drop-down menu lets them through),
-// and Escape closes it (its close button, else it is hidden) before it counts as the
-// scene's back key. For front ends with a pointer and a keyboard.
+// and Escape closes it before it counts as the scene's back key. For front ends with a
+// pointer and a keyboard.
 class Modal : public Component {
  public:
-  Button* close_button() const { return close_.get(); }
-  void set_close_button(Button* b) { close_ = b; }
+  // What closing it does (its close button's action); unset, closing hides it.
+  void set_close(std::function<void()> close) { close_ = std::move(close); }
+  void close();
   bool blocks_outside() const { return blocks_outside_; }
   void set_blocks_outside(bool on) { blocks_outside_ = on; }
 
  private:
-  Weak<Button> close_;
+  std::function<void()> close_;
   bool blocks_outside_ = true;
 };
 

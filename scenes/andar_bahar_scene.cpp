@@ -144,15 +144,20 @@ void build_andar_bahar_scene(engine::Scene& scene) {
   results->Target_bahar = panel(table, "BaharCards", {420, 200, 100, 140});
   results->Card_andar = card_template("DealtCard");
   results->Card_bahar = card_template("DealtCard");
+  // Four to a row between the seats and the winning card, each row a caption's height lower.
+  results->dealStep = {104, -44};
+  results->dealColumns = 4;
+  results->dealRows = 3;
   engine::GameObject* andarLight = panel(table, "AndarWinBlinker", {-420, 130, 600, 30}, false, "side_highlight");
   text(andarLight, "AndarWins", "ANDAR WINS", {0, 0, 600, 30}, 28);
   engine::GameObject* baharLight = panel(table, "BaharWinBlinker", {420, 130, 600, 30}, false, "side_highlight");
   text(baharLight, "BaharWins", "BAHAR WINS", {0, 0, 600, 30}, 28);
   results->andarWinBlinker = andarLight;
   results->baharWinBlinker = baharLight;
-  engine::GameObject* strip = panel(table, "PreviousWins", {0, 520, 600, 60});
+  // Between the countdown and the round, wide enough for "Diamonds" on a line.
+  engine::GameObject* strip = panel(table, "PreviousWins", {400, 470, 460, 110});
   for (int i = 0; i < 5; ++i) {
-    engine::GameObject* h = panel(strip, "History" + std::to_string(i), {-240.f + 120.f * i, 0, 60, 80}, false, "card_back");
+    engine::GameObject* h = panel(strip, "History" + std::to_string(i), {-184.f + 92.f * i, 0, 84, 110}, false, "card_back");
     h->AddComponent<engine::Text>();
     results->PreviousWins_History.emplace_back(h->GetComponent<engine::Image>());
   }
@@ -276,7 +281,8 @@ void build_andar_bahar_scene(engine::Scene& scene) {
   auto* side = menu->AddComponent<AndarBaharLeftSideMenu>();
   auto* dropdown = menu->AddComponent<engine::Modal>();
   dropdown->set_blocks_outside(false);
-  dropdown->set_close_button(button(root, "MenuBtn", "MENU", {-860, 480, 160, 80}, [side] { side->ShowPopup(); }));
+  button(root, "MenuBtn", "MENU", {-860, 480, 160, 80}, [side] { side->ShowPopup(); });
+  dropdown->set_close([side] { side->ShowPopup(); });  // the menu button's toggle
   side->LobbyBtn = button(menu, "SideLobbyBtn", "LOBBY", {0, 180, 300, 80});
   side->soundBtn = button(menu, "SoundBtn", "SOUND", {0, 80, 300, 80});
   side->musicBtn = button(menu, "MusicBtn", "MUSIC", {0, -20, 300, 80});
@@ -291,7 +297,10 @@ void build_andar_bahar_scene(engine::Scene& scene) {
        "Andar and Bahar in turn; the side that gets the matching card wins.",
        {0, 60, 1100, 500}, 32, engine::TextAnchor::UpperLeft);
   side->rulesBackBtn = button(rules, "RulesBackBtn", "CLOSE", {0, -320, 300, 80});
-  rules->AddComponent<engine::Modal>()->set_close_button(side->rulesBackBtn.get());
+  // The side menu wires the close button's action when it starts; Escape presses that button.
+  closes_with(rules, [back = side->rulesBackBtn] {
+    if (auto* b = back.get()) b->click();
+  });
   side->rulesPanel = rules;
   engine::console_status(scene, {"BalanceText", "TotalBetsText", "WinAmountText", "CountdownText", "RoundCount", "WinText"}, "MessageText");
 }

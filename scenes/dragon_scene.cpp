@@ -143,7 +143,9 @@ void build_dragon_scene(engine::Scene& scene) {
   timer->countdownTxt = text(table, "Countdown", "", {0, 410, 200, 60}, 48);
 
   // Top bar.
-  ui->usernameTxt = text(table, "PlayerName", "", {-560, 480, 320, 50}, 32);  // right of the menu's bell
+  // Right of the menu's bells, captioned as the balance under it is.
+  text(table, "PlayerNameLabel", "Player", {-650, 480, 120, 40}, 26);
+  ui->usernameTxt = text(table, "PlayerName", "", {-450, 480, 280, 50}, 32);
   text(table, "BalanceLabel", "Balance", {-870, 420, 140, 40}, 26);
   ui->balanceTxt = text(table, "Balance", "", {-680, 420, 240, 50}, 36);
   button(table, "ExitBtn", "Exit", {860, 380, 160, 80}, [ui] { ui->ExitLobby(); });
@@ -167,7 +169,8 @@ void build_dragon_scene(engine::Scene& scene) {
     GameObject* land = panel(spot, n + "ChipPos", {0, -30, 10, 10});
     GameObject* holder = panel(table, n + "Chips", {0, 0, 0, 0});
     GameObject* ring = panel(spot, n + "Ring", {0, 0, 460, 340}, true, "ring_" + n);
-    text(spot, n + "Name", n == "Tie" ? "TIE" : n == "Dragon" ? "DRAGON" : "TIGER", {0, 30, 400, 60}, 48);
+    // Drawn after the spot's chips, as its captions are: a chip scattered high leaves it readable.
+    text(table, n + "Name", n == "Tie" ? "TIE" : n == "Dragon" ? "DRAGON" : "TIGER", {s.x, 30, 400, 60}, 48);
     text(table, n + "TotalCaption", "all bets", {s.x, 150, 300, 30}, 22);
     Text* total = text(table, n + "Total", "0", {s.x, 115, 300, 50}, 36);
     text(table, n + "BetCaption", "your bet", {s.x, -85, 300, 30}, 22);
@@ -187,8 +190,10 @@ void build_dragon_scene(engine::Scene& scene) {
         break;
     }
   }
-  chips->chipSecondLastSpot = panel(table, "ChipSecondLastSpot", {0, 500, 10, 10});
-  chips->chipLastSpot = panel(table, "ChipLastSpot", {0, -500, 10, 10});
+  // The house takes the losing chips between the two cards, the winning ones go to the
+  // player's seat: neither lands on the phase line or the chip caption.
+  chips->chipSecondLastSpot = panel(table, "ChipSecondLastSpot", {0, 260, 10, 10});
+  chips->chipLastSpot = panel(table, "ChipLastSpot", {-760, -340, 10, 10});
 
   // Chips and chip buttons; 25 and 10000 fly as the nearest lower chip.
   for (int v : {10, 50, 100, 500, 1000, 5000})
@@ -230,8 +235,9 @@ void build_dragon_scene(engine::Scene& scene) {
     bot->id = text(seat_obj, n + "Name", "", {0, -50, 180, 30}, 24);
     bot->balance = text(seat_obj, n + "Balance", "", {0, -75, 180, 30}, 24);
     for (int a = 0; a < 8; ++a) bot->avatars.push_back("avatar_" + std::to_string(a));
-    GameObject* win = panel(seat_obj, n + "Win", {0, 90, 160, 40});
-    text(win, n + "WinText", "", {0, 0, 160, 40}, 28);
+    // Starts over its own avatar and sinks into it: the seat above keeps its balance in sight.
+    GameObject* win = panel(seat_obj, n + "Win", {0, 45, 160, 36});
+    text(win, n + "WinText", "", {0, 0, 160, 36}, 28);
     bot->winCanvas = win;
     bot->speed = 200;
     bot->shakeOffset = 25;
@@ -318,7 +324,6 @@ void build_dragon_scene(engine::Scene& scene) {
 
   // History panel: the strip's copy, the grid and the slot rows.
   GameObject* history = panel(root, "HistoryPanel", {0, 0, 1400, 900}, false, "panel");
-  history->AddComponent<engine::Modal>();
   ui->HistoryPanel = history;
   for (int i = 0; i < kStripLength; ++i)
     ui->TopBG.push_back(image(history, "Top" + std::to_string(i), "marker_empty",
@@ -343,6 +348,7 @@ void build_dragon_scene(engine::Scene& scene) {
     ui->slotRecordBG.push_back(row);
   }
   button(history, "CloseHistoryBtn", "Close", {0, -400, 300, 80}, [ui] { ui->CloseHistoryUI(); });
+  closes_with(history, [ui] { ui->CloseHistoryUI(); });
   add_in_game_menu(root);
   engine::console_status(scene, {"Balance", "SelectedChip", "Phase", "Countdown"}, "MessageText");
 }

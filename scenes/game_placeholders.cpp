@@ -46,7 +46,7 @@ void add_in_game_menu(engine::GameObject* root) {
   engine::GameObject* menu_panel = panel(root, "MenuPanel", {700, 40, 420, 480}, false, "panel");
   auto* dropdown = menu_panel->AddComponent<engine::Modal>();
   dropdown->set_blocks_outside(false);
-  dropdown->set_close_button(menu_btn);  // it toggles the menu
+  dropdown->set_close([menu] { menu->LobbyBtn(); });  // the menu button's toggle
   menu->LobbyPanel = menu_panel;
   button(menu_panel, "SoundBtn", "Sound", {0, 150, 320, 80}, [menu] { menu->SFXButtons(true); });
   menu->SoundImg = image(menu_panel, "SoundImg", menu->SoundOFF, {-190, 150, 60, 60});
@@ -69,7 +69,6 @@ void add_in_game_menu(engine::GameObject* root) {
   auto* rules = rules_holder->AddComponent<RulesScript>();
   engine::GameObject* rules_panel = panel(rules_holder, "RulesPanel", {0, 0, 1200, 800}, false, "panel");
   rules->RulesPanel = rules_panel;
-  rules_panel->AddComponent<engine::Modal>();
   engine::GameObject* view = panel(rules_panel, "RulesView", {0, 40, 1100, 600});
   rules->scrollbar = view->AddComponent<engine::ScrollRect>();
   engine::GameObject* content = panel(view, "Content", {0, 0, 1100, 1200});
@@ -77,6 +76,7 @@ void add_in_game_menu(engine::GameObject* root) {
   text(content, "RulesText", "The server runs every round; bets close when the timer ends.",
        {0, 0, 1000, 1100}, 32, engine::TextAnchor::UpperLeft);
   button(rules_panel, "CloseRulesBtn", "Close", {0, -340, 300, 80}, [rules] { rules->CloseRulesUI(); });
+  closes_with(rules_panel, [rules] { rules->CloseRulesUI(); });
 
   // The menu's Shop opens this scene's own copy of the lobby's shop, whose purchase goes
   // out through the HTTP layer's handler.

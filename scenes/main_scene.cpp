@@ -43,6 +43,7 @@ void build_settings_panel(engine::GameObject* root) {
   s->MusicOFF = icon(music, "MusicOFF", "music_off", "Music off", false);
   button(box, "ClearDataBtn", "Clear Data", {0, -140, 400, 90}, [s] { s->LoginBtn(); });
   button(box, "CloseSettingBtn", "Close", {0, -250, 300, 80}, [s] { s->CloseSettingUI(); });
+  closes_with(p, [s] { s->CloseSettingUI(); });
 }
 
 }  // namespace

@@ -11,6 +11,7 @@ void build_agent_panel(engine::GameObject* panel) {
   text(box, "AgentHeading", "AGENT", {0, 220, 900, 70}, 56);
   text(box, "AgentText", "Ask your agent for points.", {0, 40, 900, 200}, 36);
   button(box, "CloseAgentBtn", "Close", {0, -200, 260, 80}, [s] { s->CloseAgentUI(); });
+  closes_with(panel, [s] { s->CloseAgentUI(); });
 }
 
 }  // namespace scenes

@@ -19,6 +19,7 @@ void build_diamond_panel(engine::GameObject* panel) {
   engine::GameObject* box = scenes::panel(panel, "DiamondBox", {0, 0, 1400, 860}, true, "panel");
   text(box, "DiamondHeading", "DIAMONDS", {0, 370, 1200, 70}, 56);
   button(box, "CloseDiamondBtn", "Close", {600, 370, 160, 70}, [s] { s->CloseDiamondUI(); });
+  closes_with(panel, [s] { s->CloseDiamondUI(); });
   text(box, "BalanceLabel", "Chips", {-500, 280, 200, 60}, 36);
   s->BalanceCapital = text(box, "BalanceCapital", "0", {-300, 280, 240, 60}, 36, engine::TextAnchor::MiddleLeft);
   s->OfferMessage = text(box, "OfferMessage", "", {0, 200, 1200, 60}, 34);
@@ -51,6 +52,7 @@ void build_diamond_panel(engine::GameObject* panel) {
   text(add->SafePanel, "AddDiamondText", "Claim the free diamonds?", {0, 80, 700, 60}, 36);
   button(add->SafePanel, "AddDiamondBtn", "Claim", {-150, -80, 240, 80}, [add] { add->AddDiamonds(); });
   button(add->SafePanel, "CloseAddDiamondBtn", "Close", {150, -80, 240, 80}, [add] { add->CloseDiamondUI(); });
+  closes_with(add->SafePanel, [add] { add->CloseDiamondUI(); });
   button(box, "FreeDiamondsBtn", "Free", {500, -360, 200, 70}, [add] { add->ShowDiamondUI(); });
 }
 

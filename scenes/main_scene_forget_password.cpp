@@ -20,6 +20,7 @@ void build_forget_password_panel(engine::GameObject* panel) {
       input(box, "ForgetReEnterPassword", "Confirm Password", {0, -140, 760, 90}, engine::ContentType::Password);
   button(box, "ForgetOkBtn", "OK", {0, -260, 400, 100}, [s] { s->OkBtn(); });
   button(box, "CloseForgetPasswordBtn", "Close", {420, 310, 140, 70}, [s] { s->CloseForgetPasswordUI(); });
+  closes_with(panel, [s] { s->CloseForgetPasswordUI(); });
 }
 
 }  // namespace scenes

@@ -11,6 +11,7 @@ void build_mail_panel(engine::GameObject* panel) {
   text(box, "MailHeading", "MAIL", {0, 220, 900, 70}, 56);
   text(box, "MailText", "No mail.", {0, 40, 900, 200}, 36);
   button(box, "CloseMailBtn", "Close", {0, -200, 260, 80}, [s] { s->CloseMailUI(); });
+  closes_with(panel, [s] { s->CloseMailUI(); });
 }
 
 }  // namespace scenes

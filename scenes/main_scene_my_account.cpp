@@ -65,6 +65,7 @@ void build_my_account_panel(engine::GameObject* p) {
   text(p, "MyAccountBalanceLabel", "Balance", {200, 470, 240, 70}, 36);
   account->balance = text(p, "MyAccountBalance", "0", {480, 470, 320, 70}, 40);
   button(p, "MyAccountCloseBtn", "Close", {850, 470, 180, 90}, [p] { p->SetActive(false); });
+  closes_with(p, [p] { p->SetActive(false); });
 
   const struct {
     const char* name;

@@ -11,6 +11,7 @@ void build_notice_panel(engine::GameObject* panel) {
   text(box, "NoticeHeading", "NOTICE", {0, 220, 900, 70}, 56);
   text(box, "NoticeText", "No notices.", {0, 40, 900, 200}, 36);
   button(box, "CloseNoticeBtn", "Close", {0, -200, 260, 80}, [s] { s->CloseNoticeUI(); });
+  closes_with(panel, [s] { s->CloseNoticeUI(); });
 }
 
 }  // namespace scenes

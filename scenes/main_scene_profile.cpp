@@ -26,6 +26,7 @@ void build_profile_panel(engine::GameObject* panel) {
   s->CapitalTxt = text(box, "CapitalTxt", "", {250, -40, 420, 60}, 36, engine::TextAnchor::MiddleLeft);
   s->BondObj = button(box, "BondBtn", "Bind Mobile", {150, -180, 360, 90}, [s] { s->BondBtn(); })->gameObject();
   button(box, "CloseProfileBtn", "Close", {500, 330, 160, 70}, [s] { s->CloseProfileUI(); });
+  closes_with(panel, [s] { s->CloseProfileUI(); });
 
   engine::GameObject* avatars = scenes::panel(panel, "AvtarPanel", {0, 0, 1000, 500}, false, "panel");
   s->AvtarPanel = avatars;
@@ -36,6 +37,7 @@ void build_profile_panel(engine::GameObject* panel) {
     b->image()->set_sprite(s->ProfileSprite[static_cast<std::size_t>(i)]);
   }
   button(avatars, "CloseAvtarBtn", "Close", {0, -170, 220, 80}, [s] { s->CloseAvtarUI(); });
+  closes_with(avatars, [s] { s->CloseAvtarUI(); });
 
   engine::GameObject* rename = scenes::panel(panel, "ChangeNamePanel", {0, 0, 900, 420}, false, "panel");
   s->ChangeNamePanel = rename;
@@ -43,6 +45,7 @@ void build_profile_panel(engine::GameObject* panel) {
   s->nameChange = input(rename, "nameChange", "New name", {0, 30, 700, 90}, engine::ContentType::Name, 20);
   button(rename, "ChangeNameBtn", "Save", {-150, -120, 240, 80}, [s] { s->ChangeName(); });
   button(rename, "CloseChangeNameBtn", "Close", {150, -120, 240, 80}, [s] { s->NameChangecloseUI(); });
+  closes_with(rename, [s] { s->NameChangecloseUI(); });
 }
 
 }  // namespace scenes

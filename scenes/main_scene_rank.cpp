@@ -19,6 +19,7 @@ void build_rank_panel(engine::GameObject* panel) {
   engine::GameObject* box = scenes::panel(panel, "RankBox", {0, 0, 1200, 900}, true, "panel");
   text(box, "RankHeading", "RANK", {0, 390, 1000, 70}, 56);
   button(box, "CloseRankBtn", "Close", {500, 390, 160, 70}, [s] { s->CloseRankUI(); });
+  closes_with(panel, [s] { s->CloseRankUI(); });
   s->Basement = scenes::panel(box, "Basement", {0, -40, 1100, 760});
   // Rows stack downwards from the top of the list, in the order they are made.
   s->PlayerPrefab = [](engine::GameObject* parent) {

@@ -15,6 +15,7 @@ void build_refer_panel(engine::GameObject* panel) {
   button(box, "SharefacebookBtn", "Facebook", {250, -20, 320, 100}, [s] { s->SharefacebookBtn(); });
   button(box, "CopyTextBtn", "Copy", {0, -160, 320, 90}, [s] { s->CopyTextBtn(); });
   button(box, "CloseReferBtn", "Close", {420, 240, 140, 70}, [s] { s->CloseReferAndEarnUI(); });
+  closes_with(panel, [s] { s->CloseReferAndEarnUI(); });
 }
 
 }  // namespace scenes

@@ -26,6 +26,7 @@ void build_register_panel(engine::GameObject* panel) {
   button(box, "RegisterBtn", "REGISTER", {0, -230, 400, 100}, [s] { s->RegisterBtn(); });
   s->ShowMessageText = text(box, "RegisterMessage", "", {0, -320, 900, 50}, 30);
   button(box, "CloseRegisterBtn", "Close", {420, 340, 140, 70}, [s] { s->CloseRegisterUI(); });
+  closes_with(panel, [s] { s->CloseRegisterUI(); });
 }
 
 }  // namespace scenes

@@ -13,6 +13,7 @@ void build_safe_panel(engine::GameObject* panel) {
   engine::GameObject* box = scenes::panel(panel, "SafeBox", {0, 0, 1200, 800}, true, "panel");
   text(box, "SafeHeading", "SAFE", {0, 330, 1000, 70}, 56);
   button(box, "CloseSafeBtn", "Close", {500, 330, 160, 70}, [s] { s->CloseSafeUI(); });
+  closes_with(panel, [s] { s->CloseSafeUI(); });
   text(box, "CurrentLabel", "Chips", {-350, 200, 300, 60}, 36);
   s->Currentchip = text(box, "Currentchip", "0", {-350, 130, 300, 70}, 44);
   text(box, "SafeLabel", "Safe", {350, 200, 300, 60}, 36);

@@ -16,6 +16,7 @@ void build_shop_panel(engine::GameObject* panel) {
   engine::GameObject* box = scenes::panel(panel, "ShopBox", {0, 0, 1400, 860}, true, "panel");
   text(box, "ShopHeading", "SHOP", {0, 370, 1200, 70}, 56);
   button(box, "CloseShopBtn", "Close", {600, 370, 160, 70}, [s] { s->CloseShopUI(); });
+  closes_with(panel, [s] { s->CloseShopUI(); });
   text(box, "TotalChipsLabel", "Chips", {-500, 280, 200, 60}, 36);
   s->TotalChips = text(box, "TotalChips", "0", {-300, 280, 240, 60}, 36, engine::TextAnchor::MiddleLeft);
 

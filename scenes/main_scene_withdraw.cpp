@@ -20,6 +20,7 @@ void build_withdraw_panel(engine::GameObject* panel) {
   sw->multiplayerPointsButton = button(box, "multiplayerPointsButton", "Multiplayer Points", {240, -80, 360, 80});
   sw->multiplayerPointsImage = image(box, "multiplayerPointsImage", "radio_off", {20, -80, 50, 50});
   button(box, "CloseWithDrawBtn", "Close", {0, -200, 260, 80}, [s] { s->CloseWithDrawUI(); });
+  closes_with(panel, [s] { s->CloseWithDrawUI(); });
 }
 
 }  // namespace scenes

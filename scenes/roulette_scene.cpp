@@ -48,17 +48,18 @@ engine::GameObject* hidden_image(engine::GameObject* parent, const std::string& 
 }
 
 // A table spot: tap and hold place chips; its children are the chip image and the stake
-// label ("0" and off while empty), with an optional flash image first.
+// label ("0" and off while empty), with an optional flash image first. The chip sits
+// `chip_y` off the middle, clear of a name printed along the spot's top.
 engine::GameObject* spot(engine::GameObject* parent, const std::string& name, const std::string& tag, Box box,
-                         bool flash_first = false, int order = 0) {
+                         bool flash_first = false, int order = 0, float chip_y = 0) {
   auto* s = panel(parent, name, box);
   s->AddComponent<SpotTag>(tag);
   s->AddComponent<engine::Collider2D>(engine::Vec2{box.w, box.h}, order);
   s->AddComponent<Roulette::Gameplay::button>()->current = s;
   if (flash_first) hidden_image(s, "Glow " + name, "spot_glow", {0, 0, box.w, box.h});
-  hidden_image(s, "Chip " + name, "chip", {0, 0, 40, 40});
+  hidden_image(s, "Chip " + name, "chip", {0, chip_y, 40, 40});
   // At least a chip wide: a stake on a narrow split or corner must not break into digits.
-  auto* label = text(s, "stake " + name, "0", {0, 0, std::max(box.w, 60.f), 30}, 22);
+  auto* label = text(s, "stake " + name, "0", {0, chip_y, std::max(box.w, 60.f), 30}, 22);
   label->set_enabled(false);
   return s;
 }
@@ -145,7 +146,8 @@ void build_board(engine::GameObject* table, RouletteScreen* s) {
                      Box box, bool flash_first, std::vector<engine::Weak<engine::GameObject>>* group,
                      const std::string& caption) {
     if (!caption.empty()) face(name, box, caption, "outside_spot");
-    engine::GameObject* o = spot(board, name, tag, box, flash_first);
+    // Below the name along the spot's top (24 high), a chip's half and a gap.
+    engine::GameObject* o = spot(board, name, tag, box, flash_first, 0, std::min(0.f, box.h / 2 - 46));
     list.push_back(o);
     if (group && flash_first) group->push_back(o->child(0));
     return o;

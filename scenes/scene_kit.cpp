@@ -33,6 +33,12 @@ engine::GameObject* panel_holder(engine::GameObject* parent, const std::string& 
   return holder;
 }
 
+void closes_with(engine::GameObject* panel, std::function<void()> close) {
+  auto* modal = panel->GetComponent<engine::Modal>();
+  if (!modal) modal = panel->AddComponent<engine::Modal>();
+  modal->set_close(std::move(close));
+}
+
 engine::Text* text(engine::GameObject* parent, const std::string& name, const std::string& content, Box box,
                    int font_size, engine::TextAnchor anchor) {
   auto* t = place(parent, name, box)->AddComponent<engine::Text>(content);

@@ -27,6 +27,9 @@ engine::GameObject* panel(engine::GameObject* parent, const std::string& name, B
 // the panel is its child 0). The panel's script goes on the holder, so it wakes with the
 // scene and its static instance is there before the panel is first shown.
 engine::GameObject* panel_holder(engine::GameObject* parent, const std::string& name);
+// Escape closes `panel` (made modal here if it is not yet) as `close` does: the action of
+// its close button, so the key and the button cannot part ways.
+void closes_with(engine::GameObject* panel, std::function<void()> close);
 engine::Text* text(engine::GameObject* parent, const std::string& name, const std::string& content, Box box,
                    int font_size = 36, engine::TextAnchor anchor = engine::TextAnchor::MiddleCenter);
 engine::Image* image(engine::GameObject* parent, const std::string& name, const std::string& sprite, Box box);

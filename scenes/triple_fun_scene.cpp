@@ -54,11 +54,12 @@ class BoardSummary : public engine::Component {
 
 // A grid spot: its number label (child 0) and its chip marker with the stake (child 1).
 engine::Button* spot(engine::GameObject* parent, const std::string& name, Box box) {
+  // The number in the top half, the stake in the bottom half across the whole cell: a stake
+  // of five digits reads whole on a 50-wide cell and leaves the number in sight.
   engine::Button* b = button(parent, name, "", box);
-  text(b->gameObject(), "Label", "", {0, 0, box.w, box.h}, 22);
-  engine::GameObject* marker = panel(b->gameObject(), "Chip", {box.w / 4, box.h / 4, box.w / 2, box.h / 2}, false,
-                                     "chip_marker");
-  text(marker, "Stake", "", {0, 0, box.w / 2, box.h / 2}, 16);
+  text(b->gameObject(), "Label", "", {0, box.h / 4, box.w, box.h / 2}, box.h >= 100 ? 22 : 18);
+  engine::GameObject* marker = panel(b->gameObject(), "Chip", {0, -box.h / 4, box.w, box.h / 2}, false, "chip_marker");
+  text(marker, "Stake", "", {0, 0, box.w, box.h / 2}, 16);
   return b;
 }
 
@@ -241,8 +242,9 @@ void build_triple_fun_scene(engine::Scene& scene) {
   auto group = [&](const std::string& name, Box box) { return panel(root, name, box, false); };
   s->CancelBets_Left = group("CancelBets_Left", {-200, -250, 160, 60});
   s->CancelSpecificBets_Left = group("CancelSpecificBets_Left", {-30, -250, 160, 60});
-  s->CancelBets_Right = group("CancelBets_Right", {400, -320, 160, 60});
-  s->CancelSpecificBets_Right = group("CancelSpecificBets_Right", {570, -320, 160, 60});
+  // Right of the single board, clear of its buttons and of the section row.
+  s->CancelBets_Right = group("CancelBets_Right", {560, -380, 160, 60});
+  s->CancelSpecificBets_Right = group("CancelSpecificBets_Right", {730, -380, 160, 60});
   s->clearBtn_Left = button(s->CancelBets_Left.get(), "ClearLeft", "CLEAR", {0, 0, 150, 60});
   s->ClearSpecificBets_Left = button(s->CancelSpecificBets_Left.get(), "UndoLeft", "UNDO", {0, 0, 150, 60});
   s->clearBtn_Right = button(s->CancelBets_Right.get(), "ClearRight", "CLEAR", {0, 0, 150, 60});
@@ -280,12 +282,12 @@ void build_triple_fun_scene(engine::Scene& scene) {
   s->prevbetpink->SetActive(false);
 
   // The boards' stakes as lines of text.
-  // Below the boards, above the chips.
-  auto* summary = panel(root, "BoardSummary", {-100, -300, 1400, 40})->AddComponent<BoardSummary>();
+  // One row in the gap above the single board, right of the last results.
+  auto* summary = panel(root, "BoardSummary", {260, -303, 1320, 30})->AddComponent<BoardSummary>();
   summary->screen = s;
-  summary->singles = text(summary->gameObject(), "SingleStakes", "Single bets: none", {0, 0, 1400, 30}, 20);
-  summary->doubles = text(summary->gameObject(), "DoubleStakes", "Double bets: none", {0, -28, 1400, 30}, 20);
-  summary->triples = text(summary->gameObject(), "TripleStakes", "Triple bets: none", {0, -56, 1400, 30}, 20);
+  summary->singles = text(summary->gameObject(), "SingleStakes", "Single bets: none", {-440, 0, 420, 30}, 20);
+  summary->doubles = text(summary->gameObject(), "DoubleStakes", "Double bets: none", {0, 0, 420, 30}, 20);
+  summary->triples = text(summary->gameObject(), "TripleStakes", "Triple bets: none", {440, 0, 420, 30}, 20);
   engine::console_status(scene, {"RoundCount", "Balance", "TotalBets", "Win", "Timer"});
 }
 

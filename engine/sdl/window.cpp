@@ -795,24 +795,11 @@ struct WindowFrontEnd::Impl {
     return nullptr;
   }
 
-  // Escape closes the top panel: its close button as a click would, or else it is hidden.
-  // The close button of a dialog open inside the panel comes first, being drawn above.
+  // Escape closes the top panel or dialog, as it registered.
   bool close_top_modal() {
     const Item* modal = top_modal();
     if (!modal) return false;
-    auto* m = modal->obj->GetComponent<Modal>();
-    // Its own close button (a menu's may be the button that opened it), else one named so.
-    Button* close = m->close_button() && m->close_button()->usable() ? m->close_button() : nullptr;
-    for (auto it = items.rbegin(); it != items.rend() && !close && !m->close_button(); ++it) {
-      if (!below(it->obj, modal->obj)) continue;
-      auto* b = it->obj->GetComponent<Button>();
-      if (!b || !b->usable()) continue;
-      std::string name = it->obj->name();
-      std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-      if (name.find("close") != std::string::npos || name.find("back") != std::string::npos) close = b;
-    }
-    if (close) close->click();
-    else modal->obj->SetActive(false);
+    modal->obj->GetComponent<Modal>()->close();
     return true;
   }
 

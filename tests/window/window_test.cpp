@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "engine/input.h"
 #include "engine/platform.h"
@@ -252,14 +253,16 @@ struct PanelScene {
     back = root->AddComponent<BackKey>();
     tile = scenes::button(root, "GameTile", "Game", {-600, 0, 300, 300}, [this] { ++tile_clicks; });
     panel = scenes::panel_holder(root, "ProfilePanel")->child(0);
-    panel->AddComponent<engine::Modal>();
     scenes::panel(panel, "Box", {0, 0, 1200, 800}, true, "panel");
     inner = scenes::button(panel->child(0), "Avatar", "Avatar", {0, 0, 200, 100}, [this] { ++inner_clicks; });
-    if (with_close)
-      scenes::button(panel->child(0), "CloseProfileBtn", "Close", {500, 330, 160, 70}, [this] {
+    if (with_close) {
+      auto close = [this] {
         ++closes;
         panel->SetActive(false);
-      });
+      };
+      scenes::button(panel->child(0), "CloseProfileBtn", "Close", {500, 330, 160, 70}, close);
+      scenes::closes_with(panel, close);
+    }
   }
 };
 
@@ -282,6 +285,44 @@ TEST_F(DesktopHabitsTest, EscapeClosesTheTopPanelFirstAndOnlyThenIsTheBackKey) {
     EXPECT_EQ(ps.back->presses, 1);
     engine::world().reset();
   }
+}
+
+// Escape closes by what the panel registered, whatever its buttons are called: a dialog
+// open inside a panel first, then the panel; a button named like a way back is left alone.
+TEST_F(DesktopHabitsTest, EscapeClosesByTheRegisteredActionTopDialogFirst) {
+  engine::GameObject *panel = nullptr, *dialog = nullptr;
+  std::vector<std::string> done;
+  engine::world().register_scene("S", [&](engine::Scene& s) {
+    auto* root = scenes::canvas(s);
+    panel = scenes::panel_holder(root, "SafePanel")->child(0);
+    engine::GameObject* box = scenes::panel(panel, "SafeBox", {0, 0, 1200, 800}, true, "panel");
+    scenes::button(box, "BackToListBtn", "Back", {0, -300, 200, 80}, [&] { done.push_back("back to the list"); });
+    scenes::button(box, "SafeExit", "Exit", {500, 330, 160, 70}, [&] {
+      done.push_back("panel closed");
+      panel->SetActive(false);
+    });
+    scenes::closes_with(panel, [&] {
+      done.push_back("panel closed");
+      panel->SetActive(false);
+    });
+    dialog = scenes::panel(panel, "PinDialog", {0, 0, 600, 300}, false, "panel");
+    scenes::button(dialog, "CloseHintBtn", "Close hint", {0, -100, 200, 60}, [&] { done.push_back("hint closed"); });
+    scenes::closes_with(dialog, [&] {
+      done.push_back("dialog closed");
+      dialog->SetActive(false);
+    });
+  });
+  engine::world().load_scene("S");
+  run(0.1);
+  panel->SetActive(true);
+  dialog->SetActive(true);
+  run(0.1);
+  for (int i = 0; i < 2; ++i) {
+    push_key(SDLK_ESCAPE);
+    run(0.1);
+  }
+  EXPECT_EQ(done, (std::vector<std::string>{"dialog closed", "panel closed"}));
+  EXPECT_FALSE(panel->activeSelf());
 }
 
 TEST_F(DesktopHabitsTest, APanelTakesTheClicksAndBlocksTheSceneBehindIt) {

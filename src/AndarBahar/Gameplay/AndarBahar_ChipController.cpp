@@ -142,9 +142,14 @@ void AndarBahar_InputHandler::OnMouseDown() {
   if (hit)
     if (auto* controller = chipController.get())
       controller->OnUserInput.emit(hit->gameObject(), {pointer.x, pointer.y, 0});
-  for (std::size_t i = 0; i < cards.size(); ++i)
-    if (auto* card = cards[i].get())
-      card->rect().scale = static_cast<int>(i) == number ? engine::Vec3{1.7f, 1.4f, 1} : engine::Vec3{1.5f, 1.2f, 1};
+  // The tapped spot stands out from the others (1.7 x 1.4 against their 1.5 x 1.2) for a
+  // moment and settles back: a lasting zoom would lay every spot over its neighbours.
+  if (number >= 0 && static_cast<std::size_t>(number) < cards.size())
+    if (auto* card = cards[static_cast<std::size_t>(number)].get()) {
+      engine::tween::kill(card);
+      card->rect().scale = {1.7f / 1.5f, 1.4f / 1.2f, 1};
+      engine::tween::scale(card, engine::Vec3{1, 1, 1}, engine::Seconds(0.2));
+    }
 }
 
 void AndarBahar_Spawner::Start() {

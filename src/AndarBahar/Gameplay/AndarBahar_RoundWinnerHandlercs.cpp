@@ -357,7 +357,15 @@ engine::GameObject* AndarBahar_RoundWinnerHandlercs::PlaceCard(const engine::Pre
   obj->SetActive(true);
   if (auto* base = Base_position.get()) obj->set_world_position(base->world_position());
   show_card(obj, FaceOf(card), card);
-  engine::tween::move(obj, parent->world_position(), 0.3s);
+  // The side's n-th card: a place of its own in the side's rows; past the last row the
+  // places come round again, over the oldest cards.
+  const int n = static_cast<int>(parent->child_count()) - 1;
+  const int columns = std::max(1, dealColumns), rows = std::max(1, dealRows);
+  const int column = n % columns, row = (n / columns) % rows;
+  const engine::Vec3 place = parent->world_position() +
+                             engine::Vec3{dealStep.x * (static_cast<float>(column) - static_cast<float>(columns - 1) / 2),
+                                          dealStep.y * static_cast<float>(row), 0};
+  engine::tween::move(obj, place, 0.3s);
   engine::tween::rotate(obj, {0, 0, 0}, 0.15s);
   engine::tween::scale(obj, scale, 0.1s);
   return obj;

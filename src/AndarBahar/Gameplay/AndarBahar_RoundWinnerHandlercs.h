@@ -86,6 +86,11 @@ class AndarBahar_RoundWinnerHandlercs : public engine::Component {
   std::vector<int> andarcards, baharcards;
   engine::Prefab Card_andar, Card_bahar;
   engine::Weak<engine::GameObject> Target_andar, Target_bahar, Base_position;
+  // A side's dealt cards in rows of `dealColumns` about its place, `dealStep` apart (x between
+  // cards, y between rows), so each card's corner stays in sight; 1 column stacks them.
+  engine::Vec2 dealStep{0, 0};
+  int dealColumns = 1;
+  int dealRows = 1;
   std::vector<engine::Weak<engine::GameObject>> CardList_ToDelete;
   std::array<std::array<int, 4>, 13> card_nested_list{};
 
