@@ -56,6 +56,7 @@ TEST_F(Figures, AHostileFigureInAReplyLeavesTheLastGoodOne) {
                   {{"path", "/user/Winamount"}, {"body", R"({"status":200,"message":"Win amount","data":)" + data + "}"}});
     ASSERT_TRUE(until([&] { return screen()->currentTime == 0; }, 30));
     control("result", {{"winNo", 3}});
+    ASSERT_TRUE(until_replied([&] { return screen()->PreviousWin_list.back() == "3"; }));
     run_for(10, 0.1);  // the spin; the win is asked for at its end
     settle();
     run_for(0.5);
