@@ -40,7 +40,7 @@ class RouletteScreen : public engine::Component, public BetLists {
     std::vector<std::string> previousWin_single;
     int RoundCount = 0;
     engine::json winNo;  // a number; anything else is no result
-    int winPoint = 0;
+    Shared::ServerPoints winPoint;  // carried, not read: a hostile figure must not lose the result
     ENGINE_RECORD(DiceWinNos, previousWin_single, RoundCount, winNo, winPoint)
   };
   struct Take_Bet {
