@@ -3,6 +3,7 @@
 #include "Roulette/RouletteScreen.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "LobbyScripts/Constants.h"
 #include "Roulette/Server/Roulette_ServerStuff.h"
@@ -27,6 +28,18 @@ using detail::prefs;
 using detail::set_interactable;
 using detail::show;
 using Roulette::ServerStuff::Roulette_ServerResponse;
+
+// A stake of the server's copy of the last bet: none when the figure was refused or is
+// more than a spot holds.
+int stake_of(const Shared::ServerPoints& value) {
+  if (!value) return 0;
+  if (*value > kSpotCap) {
+    engine::log_error("roulette: a previous stake of " + Shared::PointsText(*value) +
+                      " is more than a spot holds; it is left out");
+    return 0;
+  }
+  return static_cast<int>(std::lround(*value));
+}
 
 std::string key_of(const std::vector<int>& row) {
   std::string k;
@@ -327,31 +340,31 @@ engine::Routine RouletteScreen::previouscall() {
   repeatclear();
   for (std::size_t i = 0; i < d.straightUp.size() && i < d.straightUpVal.size(); ++i) {
     previous_straight.push_back(std::to_string(d.straightUp[i]));
-    previous_straightvalues.push_back(d.straightUpVal[i]);
+    previous_straightvalues.push_back(stake_of(d.straightUpVal[i]));
   }
-  auto rows = [](const std::vector<std::vector<int>>& grid, const std::vector<int>& vals,
+  auto rows = [](const std::vector<std::vector<int>>& grid, const std::vector<Shared::ServerPoints>& vals,
                  std::vector<std::string>& keys, std::vector<int>& values) {
     for (std::size_t r = 0; r < grid.size() && r < vals.size(); ++r) {
       keys.push_back(key_of(grid[r]));
-      values.push_back(vals[r]);
+      values.push_back(stake_of(vals[r]));
     }
   };
   rows(d.Split, d.SplitVal, previous_split, previous_splitvalue);
   rows(d.Street, d.StreetVal, previous_street, previous_streetvalue);
   rows(d.Corner, d.CornerVal, previous_corner, previous_cornervalue);
   rows(d.line, d.lineVal, previous_line, previous_linevalues);
-  previous_dozenvalue01 = d.dozen1Val;
-  previous_dozenvalue02 = d.dozen2Val;
-  previous_dozenvalue03 = d.dozen3Val;
-  previous_columvalue01 = d.column1Val;
-  previous_columnvalue02 = d.column2Val;
-  previous_columnvalue03 = d.column3Val;
-  previous_onetoEighteenValue = d.onetoEighteenVal;
-  previous_nineteentoThirtysixValue = d.nineteentoThirtysixVal;
-  previous_evenValue = d.evenVal;
-  previous_oddValue = d.oddVal;
-  previous_blackValue = d.blackVal;
-  previous_redValue = d.redVal;
+  previous_dozenvalue01 = stake_of(d.dozen1Val);
+  previous_dozenvalue02 = stake_of(d.dozen2Val);
+  previous_dozenvalue03 = stake_of(d.dozen3Val);
+  previous_columvalue01 = stake_of(d.column1Val);
+  previous_columnvalue02 = stake_of(d.column2Val);
+  previous_columnvalue03 = stake_of(d.column3Val);
+  previous_onetoEighteenValue = stake_of(d.onetoEighteenVal);
+  previous_nineteentoThirtysixValue = stake_of(d.nineteentoThirtysixVal);
+  previous_evenValue = stake_of(d.evenVal);
+  previous_oddValue = stake_of(d.oddVal);
+  previous_blackValue = stake_of(d.blackVal);
+  previous_redValue = stake_of(d.redVal);
   letsdocalculation();
 }
 

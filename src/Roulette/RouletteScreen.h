@@ -40,7 +40,7 @@ class RouletteScreen : public engine::Component, public BetLists {
     std::vector<std::string> previousWin_single;
     int RoundCount = 0;
     engine::json winNo;  // a number; anything else is no result
-    int winPoint = 0;
+    Shared::ServerPoints winPoint;  // carried, not read: a hostile figure must not lose the result
     ENGINE_RECORD(DiceWinNos, previousWin_single, RoundCount, winNo, winPoint)
   };
   struct Take_Bet {
@@ -70,13 +70,17 @@ class RouletteScreen : public engine::Component, public BetLists {
     std::optional<struct data> data;
     ENGINE_RECORD(winneramount, status, message, data)
   };
-  // The server's copy of the player's last bet record.
+  // The server's copy of the player's last bet record. Its stakes are the server's figures,
+  // read by the points reader: a refused one is no stake, the others still count.
   struct RoulettePreviousBet {
+    using Points = Shared::ServerPoints;
     std::vector<int> straightUp;
     std::vector<std::vector<int>> Split, Street, Corner, line;
-    std::vector<int> straightUpVal, SplitVal, StreetVal, CornerVal, specificBetVal, specificBet, lineVal;
-    int dozen1Val = 0, dozen2Val = 0, dozen3Val = 0, column1Val = 0, column2Val = 0, column3Val = 0;
-    int onetoEighteenVal = 0, nineteentoThirtysixVal = 0, evenVal = 0, oddVal = 0, blackVal = 0, redVal = 0;
+    std::vector<Points> straightUpVal, SplitVal, StreetVal, CornerVal, specificBetVal;
+    std::vector<int> specificBet;
+    std::vector<Points> lineVal;
+    Points dozen1Val, dozen2Val, dozen3Val, column1Val, column2Val, column3Val;
+    Points onetoEighteenVal, nineteentoThirtysixVal, evenVal, oddVal, blackVal, redVal;
     ENGINE_RECORD(RoulettePreviousBet, straightUp, Split, Street, Corner, line, straightUpVal, SplitVal, StreetVal,
                   CornerVal, specificBetVal, specificBet, lineVal, dozen1Val, dozen2Val, dozen3Val, column1Val,
                   column2Val, column3Val, onetoEighteenVal, nineteentoThirtysixVal, evenVal, oddVal, blackVal,

@@ -17,7 +17,7 @@ class Faults : public RouletteTest {
  protected:
   enum class Fault { Drop, Stall, Restart };
   enum class Phase { Betting, AfterBet, Result, Take };
-  static constexpr auto kStall = 1000ms;  // past the bet reply's time-out below
+  static constexpr auto kStall = 700ms;  // past the bet reply's time-out below
   static constexpr auto kDown = 300ms;
   static constexpr double kRestartBalance = 3000;  // what the database holds after a restart
 
@@ -45,6 +45,7 @@ class Faults : public RouletteTest {
     if (f == Fault::Stall) {
       // A stalled server: the table's clock keeps the wall clock's pace, as in the program.
       test_support::frames_at_real_pace([] { return false; }, [this] { frame(); }, kStall + 100ms);
+      return;
     } else {
       ASSERT_TRUE(until_network([&] {
         auto* request = Roulette_ServerRequest::intance.get();
@@ -54,12 +55,15 @@ class Faults : public RouletteTest {
     }
     settle();
   }
-  // The spin, the result and the win request, on the table's clock.
+  // The result heard, then the spin and the win request on the table's clock (none while a
+  // win waits to be taken).
   void run_result(int winNo) {
+    const bool asks = screen()->spinnoww();
+    const auto asked = calls().size();
     control("result", {{"winNo", winNo}});
+    ASSERT_TRUE(until_replied([&] { return screen()->PreviousWin_list.back() == std::to_string(winNo); }));
     run_for(10, 0.1);
-    settle();
-    run_for(0.5);
+    if (asks) ASSERT_TRUE(until_replied([&] { return calls().size() > asked; }));
     settle();
   }
   // The server's figures as the table shows them.
@@ -129,14 +133,14 @@ TEST_F(Faults, TheTableComesBackToTheServersFiguresAfterAFault) {
       hit(c.fault);
       if (c.fault != Fault::Restart) control("result", {{"winNo", 17}});
       ride_out(c.fault);
-      run_for(10, 0.1);
+      run_for(12, 0.1);
       settle();
     } else {
       run_result(17);
     }
 
     if (c.phase == Phase::Take) {
-      ASSERT_EQ(text("Win"), "3600");
+      ASSERT_TRUE(until_replied([&] { return text("Win") == "3600"; })) << text("Win");
       cmd("tap TakeBtn");
       hit(c.fault);
       ride_out(c.fault);

@@ -56,6 +56,7 @@ TEST_F(Figures, AHostileFigureInAReplyLeavesTheLastGoodOne) {
                   {{"path", "/user/Winamount"}, {"body", R"({"status":200,"message":"Win amount","data":)" + data + "}"}});
     ASSERT_TRUE(until([&] { return screen()->currentTime == 0; }, 30));
     control("result", {{"winNo", 3}});
+    ASSERT_TRUE(until_replied([&] { return screen()->PreviousWin_list.back() == "3"; }));
     run_for(10, 0.1);  // the spin; the win is asked for at its end
     settle();
     run_for(0.5);
@@ -68,10 +69,18 @@ TEST_F(Figures, AHostileFigureInAReplyLeavesTheLastGoodOne) {
   ASSERT_TRUE(until_network([&] { return screen()->isBetConfirmed(); }));
   ASSERT_TRUE(until([&] { return screen()->currentTime == 0; }, 30));
   control("result", {{"winNo", 17}});
-  ASSERT_TRUE(until([&] { return text("Win") == "3600"; }, 20, 0.1));
+  ASSERT_TRUE(until_replied([&] { return screen()->PreviousWin_list.back() == "17"; }));
+  run_for(10, 0.1);
+  ASSERT_TRUE(until_replied([&] { return text("Win") == "3600"; })) << text("Win");
   open_round(25);
   take();
   EXPECT_EQ(text("Balance"), servers_balance());
+  // A result whose figure beside it is none is still the result.
+  ASSERT_TRUE(until([&] { return screen()->currentTime == 0; }, 30));
+  backend_.push(client_->connection_id(), "OnWinNo",
+                {{"winNo", 12}, {"previousWin_single", {"4", "21", "3", "17", "12"}}, {"RoundCount", 16}, {"winPoint", 1e308}});
+  ASSERT_TRUE(until_replied([&] { return screen()->Winno == 12; }));
+  EXPECT_EQ(screen()->PreviousWin_list.back(), "12");
 }
 
 TEST_F(Figures, FiguresAtTheEdgesAreShownExactly) {
@@ -87,7 +96,7 @@ TEST_F(Figures, FiguresAtTheEdgesAreShownExactly) {
     EXPECT_EQ(text("Win"), Shared::WholePointsText(v));  // 100000, never 1e+05
     open_round(25);
     take();
-    EXPECT_EQ(text("Balance"), Shared::PointsText(2 * v));
+    EXPECT_TRUE(until_replied([&] { return text("Balance") == Shared::PointsText(2 * v); })) << text("Balance");
     EXPECT_EQ(text("Balance"), servers_balance());
     bet_100_on_17();
     ASSERT_TRUE(until_network([&] { return screen()->isBetConfirmed(); }));

@@ -249,6 +249,33 @@ TEST_F(Round, RepeatPlacesThePreviousBetOnceAndPaysForItOnce) {
   EXPECT_EQ(player()["bets"][1]["points"], 30);
 }
 
+// The server's copy of the last bet with stakes that are no figures, or more than a spot
+// holds: those are left out, the good ones are placed.
+TEST_F(Round, RepeatLeavesOutStakesThatAreNoFigures) {
+  enter(5, 0);
+  open_round(25);
+  cmd("tap chipNo10Btn");
+  cmd("tap 7");
+  cmd("tap BetOkBtn");
+  ASSERT_TRUE(until_network([&] { return screen()->isBetConfirmed(); }));
+  finish_round(30);
+  ASSERT_EQ(text("Balance"), "4990.00");
+  open_round(25);
+  backend_.post("/api/hostiletest/stage",
+                {{"path", "/user/roulette"},
+                 {"body", R"({"status":200,"message":"Previous bet","data":{"straightUp":[17,5,9,12],)"
+                          R"("straightUpVal":[100,"abc",-20,9223372036854775808],"Split":[[2,3]],"SplitVal":[1e308],)"
+                          R"("dozen1Val":"9.223372e+18","column1Val":6000,"redVal":"50"}})"}});
+  cmd("tap RepeatBtn");
+  run_for(0.55);  // the fetch goes half a second after the press
+  ASSERT_TRUE(until_replied([&] { return screen()->totalBets > 0; }));
+  EXPECT_EQ(screen()->totalBets, 150);
+  EXPECT_EQ(stake("17"), 100);
+  EXPECT_EQ(stake("Red"), 50);
+  for (const char* spot : {"5", "9", "12", "2_3", "1st12", "2:1(Col01)"}) EXPECT_EQ(stake(spot), 0) << spot;
+  EXPECT_EQ(text("Balance"), "4840.00");
+}
+
 }  // namespace
 }  // namespace roulette_test
 

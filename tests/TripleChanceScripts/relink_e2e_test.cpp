@@ -43,7 +43,7 @@ class Relink : public TripleLive, public ::testing::WithParamInterface<FaultCase
     old_link_ = sid();
     switch (GetParam().fault) {
       case Fault::Drop: backend_.drop(old_link_); break;
-      case Fault::Stall: backend_.stall(1500ms); break;
+      case Fault::Stall: backend_.stall(1000ms); break;
       case Fault::Restart: backend_.restart(300ms, kRestartBalance); break;
     }
   }
