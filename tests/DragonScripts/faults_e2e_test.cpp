@@ -32,6 +32,7 @@ class Faults : public LiveTable {
                         {"waitMs", 150}, {"botsMs", 100}, {"othersMs", 150}};
 
   std::string phase() const { return state()["phase"].get<std::string>(); }
+  static bool timer_watching() { return Dragon::Gameplay::Timer::Instance->is_a_FirstRound; }
 
   void fault(Fault f) {
     switch (f) {
@@ -90,6 +91,33 @@ TEST_F(Faults, AfterANewLinkTheTableShowsTheAccountsBalanceByTheEndOfItsFirstRou
       play(f, p);
     }
   }
+}
+
+// While the link is down a chip's announcement would be lost: the tap puts nothing on the
+// board and takes nothing off the balance. Back on a new link, chips go out again.
+TEST_F(Faults, AChipTappedWhileTheLinkIsDownIsNotPlaced) {
+  config(kRounds);
+  ASSERT_TRUE(enter());
+  backend_.post("/api/dragontest/start", json::object());
+  ASSERT_TRUE(frames_until([&] { return betting_open(); }));
+  engine::LogCapture log;
+  backend_.restart(1500ms);
+  ASSERT_TRUE(frames_until([&] { return !client_->is_link_up(); }));
+  pick(100);
+  tap("Tiger");
+  frames(12);  // the chip comes 0.1 s after the tap
+  EXPECT_TRUE(log.contains("the link is down; the chip is not placed"));
+  EXPECT_EQ(text("TigerBet"), "0");
+  EXPECT_EQ(text("Balance"), "5000.00");
+  EXPECT_TRUE(ui()->stakes.Stakes().empty());
+  ASSERT_TRUE(frames_until([&] { return client_->is_link_up(); }, 8s));
+  ASSERT_TRUE(server_got("RegisterPlayer"));
+  ASSERT_TRUE(frames_until([&] { return ui()->isLoading == false && timer_watching(); }));
+  ASSERT_TRUE(frames_until([&] { return betting_open(); }, 10s)) << state().dump();
+  tap("Tiger");
+  ASSERT_TRUE(frames_until([&] { return !state()["chips"].empty() && !ui()->stakes.Sending(); })) << state().dump();
+  EXPECT_EQ(text("TigerBet"), "100");
+  EXPECT_EQ(shown(), account());
 }
 
 }  // namespace

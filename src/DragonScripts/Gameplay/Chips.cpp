@@ -12,6 +12,7 @@
 #include "engine/log.h"
 #include "engine/random.h"
 #include "engine/world.h"
+#include "net/socket_client.h"
 
 namespace Dragon::Gameplay {
 
@@ -153,10 +154,16 @@ void ChipController::CreatePlayerChip(Shared::ChipDate d) {
 bool ChipController::SendOwnChip(Shared::Spot spot, Shared::Chip chip, engine::Vec3 target) {
   auto* screen = ui();
   if (!screen) return false;
+  // A chip announced on a link that is down is lost: none goes on the board.
+  auto* request = ServerStuff::ServerRequest::instance.get();
+  if (request && request->socket && !request->socket->is_link_up()) {
+    engine::log_error("OnChipMove: the link is down; the chip is not placed");
+    return false;
+  }
   engine::log_info("create chip");
   if (!screen->AddBets(spot, chip)) return false;
   screen->stakes.Send();
-  if (auto* request = ServerStuff::ServerRequest::instance.get()) request->OnChipMove(target, chip, spot);
+  if (request) request->OnChipMove(target, chip, spot);
   if (answerWait_ == 0) answerWait_ = StartCoroutine(AwaitAnswer());
   return true;
 }
