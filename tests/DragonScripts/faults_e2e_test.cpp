@@ -28,11 +28,10 @@ const char* name(Phase p) {
 
 class Faults : public LiveTable {
  protected:
-  const json kRounds = {{"bettingMs", 900}, {"resultMs", 100}, {"playerWinMs", 250}, {"revealMs", 500},
-                        {"waitMs", 150}, {"botsMs", 100}, {"othersMs", 150}};
+  const json kRounds = {{"bettingMs", 700}, {"resultMs", 100}, {"playerWinMs", 200}, {"revealMs", 350},
+                        {"waitMs", 100}, {"botsMs", 100}, {"othersMs", 150}};
 
   std::string phase() const { return state()["phase"].get<std::string>(); }
-  static bool timer_watching() { return Dragon::Gameplay::Timer::Instance->is_a_FirstRound; }
 
   void fault(Fault f) {
     switch (f) {
@@ -54,6 +53,8 @@ class Faults : public LiveTable {
     ASSERT_TRUE(frames_until([&] { return betting_open(); }));
     pick(100);
     const std::string before = sid();
+    const int round = state()["round"].get<int>();
+    engine::LogCapture log;
     if (p == Phase::Betting) {
       fault(f);
       tap("Tiger");
@@ -68,13 +69,19 @@ class Faults : public LiveTable {
       }
       fault(f);
     }
-    // A stall keeps the link; the others bring a new one and a join on it.
-    if (f != Fault::Stall) {
+    // The first round back, to its end. A stall keeps the link; the others bring a new one
+    // and a join on it, after which the table watches until the next round opens.
+    if (f == Fault::Stall) {
+      ASSERT_TRUE(frames_until([&] {
+        const json s = state();
+        return s["round"].get<int>() > round && s["phase"] == "wait";
+      }, 10s)) << state().dump();
+    } else {
       ASSERT_TRUE(frames_until([&] { return client_->is_link_up() && sid() != before; }, 8s));
+      ASSERT_TRUE(frames_until([&] { return log.contains("currunt data"); }));
+      ASSERT_TRUE(frames_until([&] { return betting_open(); }, 10s)) << state().dump();
+      ASSERT_TRUE(frames_until([&] { return phase() == "wait"; }, 10s)) << state().dump();
     }
-    // The first round back, to its end.
-    ASSERT_TRUE(frames_until([&] { return betting_open(); }, 10s)) << state().dump();
-    ASSERT_TRUE(frames_until([&] { return phase() == "wait"; }, 10s)) << state().dump();
     settle();
     EXPECT_EQ(shown(), account()) << state().dump();
     EXPECT_EQ(text("Balance"), Shared::PointsText(account()));
@@ -111,8 +118,8 @@ TEST_F(Faults, AChipTappedWhileTheLinkIsDownIsNotPlaced) {
   EXPECT_EQ(text("Balance"), "5000.00");
   EXPECT_TRUE(ui()->stakes.Stakes().empty());
   ASSERT_TRUE(frames_until([&] { return client_->is_link_up(); }, 8s));
-  ASSERT_TRUE(server_got("RegisterPlayer"));
-  ASSERT_TRUE(frames_until([&] { return ui()->isLoading == false && timer_watching(); }));
+  // Betting opens again only after the join on the new link.
+  ASSERT_TRUE(frames_until([&] { return log.contains("currunt data"); }));
   ASSERT_TRUE(frames_until([&] { return betting_open(); }, 10s)) << state().dump();
   tap("Tiger");
   ASSERT_TRUE(frames_until([&] { return !state()["chips"].empty() && !ui()->stakes.Sending(); })) << state().dump();
