@@ -38,25 +38,44 @@ TEST_F(BalanceRule, EachAnswerSettlesItsOwnChipInTheOrderTheyWent) {
 }
 
 // No answer within 3 s: the chip comes off the balance's debit, the stakes and the table,
-// and the server is asked (there is none here, so the join's figure stays). An answer
-// that comes after that is not taken as the next chip's.
+// and the server is asked (there is none here, so the join's figure stays). Its answer may
+// still come, before any younger chip's: taken while betting is open, the chip is on the
+// table again as the server holds it; refused, nothing comes back.
 TEST_F(BalanceRule, AChipWithoutAnAnswerIsGivenBackAfterThreeSeconds) {
-  betting();
-  engine::LogCapture log;
-  pick(500);
-  tap("TigerSpot");
-  run(2.8);
-  EXPECT_EQ(text("Balance"), "9500.00");
-  run(0.3);
-  EXPECT_TRUE(log.contains("no answer in time"));
-  EXPECT_EQ(text("Balance"), "10000.00");
-  EXPECT_EQ(text("TigerBet"), "0");
-  EXPECT_EQ(text("TigerTotal"), "0");
-  EXPECT_EQ(chips_on("Tiger"), 0u);
-  deliver("OnChipMove", {{"status", 200}, {"message", "late"}, {"data", {{"balance", 9500}}}});
-  step();
-  EXPECT_TRUE(log.contains("an answer after its chip was given back"));
-  EXPECT_EQ(text("Balance"), "10000.00");
+  const struct {
+    int status;
+    const char* line;
+    const char* stake;
+  } cases[] = {{200, "taken after all", "500"}, {400, "an answer after its chip was given back", "0"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.status);
+    SetUp();
+    betting();
+    engine::LogCapture log;
+    pick(500);
+    tap("TigerSpot");
+    run(2.8);
+    EXPECT_EQ(text("Balance"), "9500.00");
+    run(0.3);
+    EXPECT_TRUE(log.contains("no answer in time"));
+    EXPECT_EQ(text("Balance"), "10000.00");
+    EXPECT_EQ(text("TigerBet"), "0");
+    EXPECT_EQ(text("TigerTotal"), "0");
+    EXPECT_EQ(chips_on("Tiger"), 0u);
+    pick(100);
+    tap("DragonSpot");
+    run(0.15);
+    deliver("OnChipMove", {{"status", c.status}, {"message", "late"}, {"data", {{"balance", 9500}}}});
+    step();
+    EXPECT_TRUE(log.contains(c.line));
+    EXPECT_EQ(text("TigerBet"), c.stake);
+    EXPECT_EQ(text("TigerTotal"), c.stake);
+    EXPECT_EQ(chips_on("Tiger"), c.status == 200 ? 1u : 0u);
+    // The younger chip still waits for its own answer.
+    EXPECT_EQ(ui()->stakes.InState(Shared::StakeState::Sent).size(), 1u);
+    EXPECT_EQ(text("DragonBet"), "100");
+    TearDown();
+  }
 }
 
 // The shown balance is the last figure of the server's less the chips still out; a win

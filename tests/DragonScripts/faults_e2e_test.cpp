@@ -28,8 +28,8 @@ const char* name(Phase p) {
 
 class Faults : public LiveTable {
  protected:
-  const json kRounds = {{"bettingMs", 900}, {"resultMs", 100}, {"playerWinMs", 250}, {"revealMs", 500},
-                        {"waitMs", 150}, {"botsMs", 100}, {"othersMs", 150}};
+  const json kRounds = {{"bettingMs", 700}, {"resultMs", 100}, {"playerWinMs", 200}, {"revealMs", 350},
+                        {"waitMs", 100}, {"botsMs", 100}, {"othersMs", 150}};
 
   std::string phase() const { return state()["phase"].get<std::string>(); }
 
@@ -53,6 +53,8 @@ class Faults : public LiveTable {
     ASSERT_TRUE(frames_until([&] { return betting_open(); }));
     pick(100);
     const std::string before = sid();
+    const int round = state()["round"].get<int>();
+    engine::LogCapture log;
     if (p == Phase::Betting) {
       fault(f);
       tap("Tiger");
@@ -67,13 +69,19 @@ class Faults : public LiveTable {
       }
       fault(f);
     }
-    // A stall keeps the link; the others bring a new one and a join on it.
-    if (f != Fault::Stall) {
+    // The first round back, to its end. A stall keeps the link; the others bring a new one
+    // and a join on it, after which the table watches until the next round opens.
+    if (f == Fault::Stall) {
+      ASSERT_TRUE(frames_until([&] {
+        const json s = state();
+        return s["round"].get<int>() > round && s["phase"] == "wait";
+      }, 10s)) << state().dump();
+    } else {
       ASSERT_TRUE(frames_until([&] { return client_->is_link_up() && sid() != before; }, 8s));
+      ASSERT_TRUE(frames_until([&] { return log.contains("currunt data"); }));
+      ASSERT_TRUE(frames_until([&] { return betting_open(); }, 10s)) << state().dump();
+      ASSERT_TRUE(frames_until([&] { return phase() == "wait"; }, 10s)) << state().dump();
     }
-    // The first round back, to its end.
-    ASSERT_TRUE(frames_until([&] { return betting_open(); }, 10s)) << state().dump();
-    ASSERT_TRUE(frames_until([&] { return phase() == "wait"; }, 10s)) << state().dump();
     settle();
     EXPECT_EQ(shown(), account()) << state().dump();
     EXPECT_EQ(text("Balance"), Shared::PointsText(account()));
@@ -90,6 +98,33 @@ TEST_F(Faults, AfterANewLinkTheTableShowsTheAccountsBalanceByTheEndOfItsFirstRou
       play(f, p);
     }
   }
+}
+
+// While the link is down a chip's announcement would be lost: the tap puts nothing on the
+// board and takes nothing off the balance. Back on a new link, chips go out again.
+TEST_F(Faults, AChipTappedWhileTheLinkIsDownIsNotPlaced) {
+  config(kRounds);
+  ASSERT_TRUE(enter());
+  backend_.post("/api/dragontest/start", json::object());
+  ASSERT_TRUE(frames_until([&] { return betting_open(); }));
+  engine::LogCapture log;
+  backend_.restart(1500ms);
+  ASSERT_TRUE(frames_until([&] { return !client_->is_link_up(); }));
+  pick(100);
+  tap("Tiger");
+  frames(12);  // the chip comes 0.1 s after the tap
+  EXPECT_TRUE(log.contains("the link is down; the chip is not placed"));
+  EXPECT_EQ(text("TigerBet"), "0");
+  EXPECT_EQ(text("Balance"), "5000.00");
+  EXPECT_TRUE(ui()->stakes.Stakes().empty());
+  ASSERT_TRUE(frames_until([&] { return client_->is_link_up(); }, 8s));
+  // Betting opens again only after the join on the new link.
+  ASSERT_TRUE(frames_until([&] { return log.contains("currunt data"); }));
+  ASSERT_TRUE(frames_until([&] { return betting_open(); }, 10s)) << state().dump();
+  tap("Tiger");
+  ASSERT_TRUE(frames_until([&] { return !state()["chips"].empty() && !ui()->stakes.Sending(); })) << state().dump();
+  EXPECT_EQ(text("TigerBet"), "100");
+  EXPECT_EQ(shown(), account());
 }
 
 }  // namespace

@@ -91,6 +91,24 @@ TEST_F(Stakes, AChipTheServerRefusesBetweenRoundsIsGivenBack) {
   EXPECT_EQ(ui()->stakes.Stakes().size(), 0u);
 }
 
+// An answer held past the table's wait but within betting: the chip the server booked is
+// on the table again, and the balance is the account's.
+TEST_F(Stakes, AChipTakenAfterItsWaitIsOnTheTableAgain) {
+  config({{"holdReplyMs", 1200}, {"bettingMs", 4000}});
+  ASSERT_TRUE(enter());
+  backend_.post("/api/dragontest/start", json::object());
+  ASSERT_TRUE(frames_until([&] { return betting_open(); }));
+  pick(100);
+  tap("Tiger");
+  ASSERT_TRUE(frames_until([&] { return state()["replies"].size() == 1; }));
+  settle();
+  ASSERT_TRUE(betting_open());
+  EXPECT_EQ(text("TigerBet"), "100");
+  EXPECT_EQ(account(), 4900);
+  EXPECT_EQ(text("Balance"), "4900.00");
+  EXPECT_FALSE(ui()->stakes.Sending());
+}
+
 // No answer within the table's wait: the chip is given back and the balance asked of the
 // server, which took the chip; an answer that comes after all is not trusted either.
 class Unanswered : public LiveTable {

@@ -12,6 +12,7 @@
 #include "engine/log.h"
 #include "engine/random.h"
 #include "engine/world.h"
+#include "net/socket_client.h"
 
 namespace Dragon::Gameplay {
 
@@ -76,6 +77,10 @@ void ChipController::Start() {
   };
   Timer::FollowBetting(this, &ChipController::isTimeUp);
   if (auto* timer = Timer::Instance.get()) {
+    // Answers of an earlier round's chips are no more this round's to take.
+    timer->onCountDownStart.AddListener([self] {
+      if (auto* me = self.get()) me->givenBack_.clear();
+    });
     timer->onTimeUp.AddListener([] {
       if (auto* spawner = ChipSpawner::Instance.get()) spawner->chipOrderInLayer = 10;
     });
@@ -153,10 +158,16 @@ void ChipController::CreatePlayerChip(Shared::ChipDate d) {
 bool ChipController::SendOwnChip(Shared::Spot spot, Shared::Chip chip, engine::Vec3 target) {
   auto* screen = ui();
   if (!screen) return false;
+  // A chip announced on a link that is down is lost: none goes on the board.
+  auto* request = ServerStuff::ServerRequest::instance.get();
+  if (request && request->socket && !request->socket->is_link_up()) {
+    engine::log_error("OnChipMove: the link is down; the chip is not placed");
+    return false;
+  }
   engine::log_info("create chip");
   if (!screen->AddBets(spot, chip)) return false;
   screen->stakes.Send();
-  if (auto* request = ServerStuff::ServerRequest::instance.get()) request->OnChipMove(target, chip, spot);
+  if (request) request->OnChipMove(target, chip, spot);
   if (answerWait_ == 0) answerWait_ = StartCoroutine(AwaitAnswer());
   return true;
 }
@@ -186,7 +197,9 @@ void ChipController::GiveBackAll() {
       picture = unanswered_.front().get();
       unanswered_.pop_front();
     }
-    TakeOff(static_cast<Shared::Spot>(std::stoi(s.spot)), s.amount, picture);
+    const auto spot = static_cast<Shared::Spot>(std::stoi(s.spot));
+    TakeOff(spot, s.amount, picture);
+    givenBack_.push_back({spot, s.amount});
   }
   unanswered_.clear();
   screen->stakes.Refuse();
@@ -196,13 +209,14 @@ void ChipController::GiveBackAll() {
 void ChipController::OnChipAnswer(const Utility::ChipAnswer& answer) {
   auto* screen = ui();
   if (!screen) return;
+  const bool taken = *answer.status == 200;
+  // The answers come in the order the chips went out, so a chip given back comes first.
+  if (!givenBack_.empty()) return OnLateAnswer(taken);
   if (!screen->stakes.Sending()) {
-    // Its chip was given back when the wait ended; the server may have booked it since.
-    engine::log_error("OnChipMove: an answer after its chip was given back; the balance is asked of the server");
+    engine::log_error("OnChipMove: an answer with no chip waiting for it; the balance is asked of the server");
     screen->AskBalance();
     return;
   }
-  const bool taken = *answer.status == 200;
   if (!taken)
     engine::log_info("OnChipMove: a chip was refused (" + std::to_string(*answer.status) + " " + answer.message +
                      "); it is given back");
@@ -216,6 +230,24 @@ void ChipController::OnChipAnswer(const Utility::ChipAnswer& answer) {
   // The next chip out gets its own full wait.
   StopCoroutine(answerWait_);
   answerWait_ = screen->stakes.Sending() ? StartCoroutine(AwaitAnswer()) : 0;
+}
+
+void ChipController::OnLateAnswer(bool taken) {
+  const auto [spot, amount] = givenBack_.front();
+  givenBack_.pop_front();
+  auto* screen = ui();
+  if (taken && !isTimeUp) {
+    // The server holds the chip: it is on the table again, as one that was never debited
+    // here; the balance asked holds its debit.
+    engine::log_info("OnChipMove: a chip given back was taken after all; it is on the table again");
+    screen->stakes.Restore(UI::UiHandler::SpotKey(spot), amount);
+    screen->UpDateBets(spot, amount);
+    Place(0, static_cast<std::int32_t>(amount), spot, LandingTarget(spot));
+  } else {
+    engine::log_error("OnChipMove: an answer after its chip was given back; the balance is asked of the server");
+  }
+  // The answer's figure is as old as the answer: only a fresh one can be trusted.
+  screen->AskBalance();
 }
 
 void ChipController::OnOtherPlayerMove(const std::string& payload) {

@@ -96,6 +96,9 @@ class ChipController : public engine::Component {
   // Places, debits and announces one own chip; false when it is not taken.
   bool SendOwnChip(Shared::Spot spot, Shared::Chip chip, engine::Vec3 target);
   void OnChipAnswer(const Utility::ChipAnswer& answer);
+  // The answer to the oldest chip given back after the wait: taken while betting is open,
+  // it goes back on the table.
+  void OnLateAnswer(bool taken);
   engine::Routine AwaitAnswer();
   // Every unanswered chip given back: off the balance's debit, the spots' totals and the table.
   void GiveBackAll();
@@ -107,6 +110,9 @@ class ChipController : public engine::Component {
   // for the oldest one's.
   std::deque<engine::Weak<engine::GameObject>> unanswered_;
   engine::RoutineId answerWait_ = 0;
+  // This round's chips given back after the wait, oldest first: the stake owner forgets a
+  // chip it gave back, yet its answer may still come, before any younger chip's.
+  std::deque<std::pair<Shared::Spot, double>> givenBack_;
 };
 
 }  // namespace Dragon::Gameplay
