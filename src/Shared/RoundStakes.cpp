@@ -8,7 +8,7 @@ namespace Shared {
 
 namespace {
 bool IsOpen(const Stake& s) { return s.state == StakeState::Placed || s.state == StakeState::Sent; }
-bool IsOfRound(const Stake& s) { return s.state != StakeState::Settled; }
+bool IsOfRound(const Stake& s) { return s.state != StakeState::Settled && s.state != StakeState::Unanswered; }
 }  // namespace
 
 void RoundStakes::Report(double server_balance) {
@@ -78,6 +78,30 @@ double RoundStakes::Refuse(std::optional<double> server_balance) {
   return back;
 }
 
+double RoundStakes::TimeOut() {
+  double back = 0;
+  for (auto& s : stakes_) {
+    if (s.state != StakeState::Sent) continue;
+    s.state = StakeState::Unanswered;
+    back += s.amount;
+  }
+  return back;
+}
+
+std::optional<Stake> RoundStakes::AnswerLate(bool taken) {
+  const auto it =
+      std::find_if(stakes_.begin(), stakes_.end(), [](const Stake& s) { return s.state == StakeState::Unanswered; });
+  if (it == stakes_.end()) return std::nullopt;
+  Stake answered = *it;
+  if (taken) {
+    it->state = answered.state = StakeState::Accepted;
+    it->restored = answered.restored = true;
+  } else {
+    stakes_.erase(it);
+  }
+  return answered;
+}
+
 std::optional<Stake> RoundStakes::AnswerOldest(bool taken, std::optional<double> server_balance) {
   const auto it = std::find_if(stakes_.begin(), stakes_.end(), [](const Stake& s) { return s.state == StakeState::Sent; });
   if (it == stakes_.end()) return std::nullopt;
@@ -113,7 +137,7 @@ void RoundStakes::Settle() {
 
 void RoundStakes::NewRound(int round) {
   round_ = round;
-  std::erase_if(stakes_, [](const Stake& s) { return s.state == StakeState::Settled; });
+  std::erase_if(stakes_, [](const Stake& s) { return s.state == StakeState::Settled || s.state == StakeState::Unanswered; });
 }
 
 void RoundStakes::Reset() {

@@ -10,9 +10,11 @@
 
 namespace Shared {
 
-// A stake's one state. A refused or unanswered stake is given back and leaves the owner;
-// a settled one is no stake of the new round, though its chip may stay shown until the take.
-enum class StakeState { Placed, Sent, Accepted, Settled };
+// A stake's one state. A refused stake is given back and leaves the owner; one whose reply
+// timed out is given back too but kept as Unanswered until the round ends, so a late answer
+// still finds it. A settled one is no stake of the new round, though its chip may stay shown
+// until the take.
+enum class StakeState { Placed, Sent, Accepted, Settled, Unanswered };
 
 struct Stake {
   std::string spot;  // the game's own key of the spot, cell or box
@@ -48,6 +50,13 @@ class RoundStakes {
   void Accept(std::optional<double> server_balance = std::nullopt);
   // The server refused the sent stakes, or never answered: they are given back. The sum.
   double Refuse(std::optional<double> server_balance = std::nullopt);
+  // No reply came in time: the sent stakes are given back, and kept as Unanswered for a
+  // late answer. The sum.
+  double TimeOut();
+  // A late answer for the oldest unanswered stake: taken, it is the server's again (accepted,
+  // never debited here: the caller asks the server's figure); not taken, it is forgotten.
+  // That stake; none when none is unanswered.
+  std::optional<Stake> AnswerLate(bool taken);
   // One reply for the oldest stake still in flight, where the server answers each stake on
   // its own: taken (accepted) or not (given back). That stake; none when none is in flight.
   std::optional<Stake> AnswerOldest(bool taken, std::optional<double> server_balance = std::nullopt);
@@ -59,7 +68,7 @@ class RoundStakes {
   // The result is in: every accepted stake is settled by it; sent ones are left to their
   // reply. Placed ones are given back first (a result ends the betting).
   void Settle();
-  // A new round opens: settled stakes and anything given back are forgotten.
+  // A new round opens: settled and unanswered stakes are forgotten.
   void NewRound(int round);
   // Everything forgotten (a new visit, the table cleared after a take).
   void Reset();

@@ -77,10 +77,6 @@ void ChipController::Start() {
   };
   Timer::FollowBetting(this, &ChipController::isTimeUp);
   if (auto* timer = Timer::Instance.get()) {
-    // Answers of an earlier round's chips are no more this round's to take.
-    timer->onCountDownStart.AddListener([self] {
-      if (auto* me = self.get()) me->givenBack_.clear();
-    });
     timer->onTimeUp.AddListener([] {
       if (auto* spawner = ChipSpawner::Instance.get()) spawner->chipOrderInLayer = 10;
     });
@@ -199,10 +195,10 @@ void ChipController::GiveBackAll() {
     }
     const auto spot = static_cast<Shared::Spot>(std::stoi(s.spot));
     TakeOff(spot, s.amount, picture);
-    givenBack_.push_back({spot, s.amount});
   }
   unanswered_.clear();
-  screen->stakes.Refuse();
+  // Kept by the owner as unanswered: a late answer still finds its chip.
+  screen->stakes.TimeOut();
   screen->Refresh();
 }
 
@@ -211,7 +207,7 @@ void ChipController::OnChipAnswer(const Utility::ChipAnswer& answer) {
   if (!screen) return;
   const bool taken = *answer.status == 200;
   // The answers come in the order the chips went out, so a chip given back comes first.
-  if (!givenBack_.empty()) return OnLateAnswer(taken);
+  if (screen->stakes.Any(Shared::StakeState::Unanswered)) return OnLateAnswer(taken);
   if (!screen->stakes.Sending()) {
     engine::log_error("OnChipMove: an answer with no chip waiting for it; the balance is asked of the server");
     screen->AskBalance();
@@ -233,14 +229,14 @@ void ChipController::OnChipAnswer(const Utility::ChipAnswer& answer) {
 }
 
 void ChipController::OnLateAnswer(bool taken) {
-  const auto [spot, amount] = givenBack_.front();
-  givenBack_.pop_front();
   auto* screen = ui();
-  if (taken && !isTimeUp) {
+  const auto stake = screen->stakes.AnswerLate(taken && !isTimeUp);
+  if (stake && stake->state == Shared::StakeState::Accepted) {
     // The server holds the chip: it is on the table again, as one that was never debited
     // here; the balance asked holds its debit.
     engine::log_info("OnChipMove: a chip given back was taken after all; it is on the table again");
-    screen->stakes.Restore(UI::UiHandler::SpotKey(spot), amount);
+    const auto spot = static_cast<Shared::Spot>(std::stoi(stake->spot));
+    const double amount = stake->amount;
     screen->UpDateBets(spot, amount);
     Place(0, static_cast<std::int32_t>(amount), spot, LandingTarget(spot));
   } else {

@@ -110,9 +110,6 @@ class ChipController : public engine::Component {
   // for the oldest one's.
   std::deque<engine::Weak<engine::GameObject>> unanswered_;
   engine::RoutineId answerWait_ = 0;
-  // This round's chips given back after the wait, oldest first: the stake owner forgets a
-  // chip it gave back, yet its answer may still come, before any younger chip's.
-  std::deque<std::pair<Shared::Spot, double>> givenBack_;
 };
 
 }  // namespace Dragon::Gameplay
