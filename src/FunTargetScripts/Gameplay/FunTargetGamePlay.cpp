@@ -997,6 +997,7 @@ void FunTargetGamePlay::LogoutDueToRoundInactivity() {
   StopAllCoroutines();
   activeTimerRoutine = 0;
   timerBlinkRoutine_ = 0;
+  balanceRoutine_ = 0;
   isTimerBlinking = false;
   if (BetHeld() || WinPending()) {
     currentround();
@@ -1419,6 +1420,7 @@ void FunTargetGamePlay::SomeThingWentWrong() {
   activeTimerRoutine = 0;
   holdRoutine_ = 0;
   timerBlinkRoutine_ = 0;
+  balanceRoutine_ = 0;
   LoadDefaultData();
   stakes.Reset();
   stakes.Report(0);
