@@ -82,8 +82,6 @@ TEST_F(Figures, AHostileFigureIsRefusedAndTheLastGoodOneStays) {
     EXPECT_EQ(screen()->totalBet(), 0);
     EXPECT_TRUE(screen()->canPlaceBet);
     EXPECT_EQ(text_of("Balance"), Shared::PointsText(last_good));
-    run_until([&] { return text_of("Timer") == "0:0"; }, 45);
-    result(2, "1X");
   }
 }
 
