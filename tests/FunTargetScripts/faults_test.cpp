@@ -79,6 +79,11 @@ class Faults : public RoomTest, public ::testing::WithParamInterface<FaultCase> 
     }
     if (screen()->WinPending()) take();
     start_round(13);
+    EXPECT_TRUE(screen()->canPlaceBet) << "the next round's board stays shut";
+    EXPECT_FALSE(screen()->isBetConfirmed()) << "a bet of a round that is over holds the next one";
+    settle();
+    // The win of a round whose result went by unseen shows now.
+    if (screen()->WinPending()) take();
     ASSERT_TRUE(run_until([&] { return text_of("Timer") == "0:0"; }, 20));
     settle();
     result(2, "1X");

@@ -82,8 +82,6 @@ TEST_F(Figures, AHostileFigureIsRefusedAndTheLastGoodOneStays) {
     EXPECT_EQ(screen()->totalBet(), 0);
     EXPECT_TRUE(screen()->canPlaceBet);
     EXPECT_EQ(text_of("Balance"), Shared::PointsText(last_good));
-    run_until([&] { return text_of("Timer") == "0:0"; }, 45);
-    result(2, "1X");
   }
 }
 
@@ -98,6 +96,7 @@ TEST_F(Figures, LargeBalancesAndWinsShowWholeAndExact) {
       {5000000, "5000000.00", "5000000", "10000000.00"},
       {123456789, "123456789.00", "123456789", "246913578.00"},
       {2147483647, "2147483647.00", "2147483647", "4294967294.00"},
+      {5000000000, "5000000000.00", "5000000000", "10000000000.00"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.balance);

@@ -166,6 +166,9 @@ TEST_F(Round, NoReplyWithinTheTimeOutGivesTheStakesBack) {
 
 TEST_F(Round, ABetConfirmedBetweenRoundsIsSentOnce) {
   // A result without a win opens the board before the next round starts.
+  screen()->StartCoroutine(screen()->OnRoundEnd(R"({"winNo":1,"previousWin_single":[1]})"));
+  frame();
+  frame();
   screen()->ResetAllBets();
   stake(9, 100);
   click("BetOkBtn");

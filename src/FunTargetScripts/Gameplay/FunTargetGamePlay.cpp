@@ -613,6 +613,15 @@ void FunTargetGamePlay::OnTimerStart(const std::string& res) {
   const auto& all = stakes.Stakes();
   if (std::any_of(all.begin(), all.end(), [](const Shared::Stake& s) { return s.restored && s.state == Shared::StakeState::Accepted; }))
     stakes.Settle();
+  // The result of the round that ended went by while the link was down: it settled the bet
+  // all the same, and the server says what it won.
+  const bool resultUnseen = stakes.Confirmed() && lastResultRound_ != RoundNumber() && !WinPending();
+  if (resultUnseen) {
+    engine::log_info("Fun Target: the result of round " + std::to_string(RoundNumber()) +
+                     " went by unseen; its bet is settled and its win asked");
+    stakes.Settle();
+    StartCoroutine(funtargetwinresponse());
+  }
   // The chips of a round whose win waits for the take stay on the table until then.
   if (!WinPending()) stakes.NewRound(RoundNumber() + 1);
   ShowStakes();
@@ -826,6 +835,7 @@ engine::Routine FunTargetGamePlay::OnRoundEnd(std::string res) {
     co_return;
   }
   o = *result;
+  lastResultRound_ = RoundNumber();
   lastwin = lastwinNo = o.winNo;
   const int m = o.winX == "2X" ? 2 : 1;
   // The result ends the round's stakes: a send still unanswered is given back (a late
@@ -987,6 +997,7 @@ void FunTargetGamePlay::LogoutDueToRoundInactivity() {
   StopAllCoroutines();
   activeTimerRoutine = 0;
   timerBlinkRoutine_ = 0;
+  balanceRoutine_ = 0;
   isTimerBlinking = false;
   if (BetHeld() || WinPending()) {
     currentround();
@@ -1409,6 +1420,7 @@ void FunTargetGamePlay::SomeThingWentWrong() {
   activeTimerRoutine = 0;
   holdRoutine_ = 0;
   timerBlinkRoutine_ = 0;
+  balanceRoutine_ = 0;
   LoadDefaultData();
   stakes.Reset();
   stakes.Report(0);

@@ -246,6 +246,7 @@ class FunTargetGamePlay : public engine::Component {
   int sends_ = 0;                  // numbers each send, so its time-out finds its own
   std::deque<SentRecord> awaiting_;  // sends the server has not answered yet
   engine::RoutineId balanceRoutine_ = 0;  // the balance question under way
+  int lastResultRound_ = -1;       // the room's round when the last result came
   int moneyEpoch_ = 0;             // raised by every send, reply, take and result
   bool loggedOut_ = false;         // the idle logout ran: the scene is on its way out
 };
