@@ -18,9 +18,16 @@ const char* name_of(Phase p) {
 
 class FaultTest : public TableTest {
  protected:
-  static constexpr auto kStall = std::chrono::milliseconds(5000);
+  // A stall outlasts the request time-out, as a 5-s one outlasts the app's.
+  static constexpr auto kTimeout = std::chrono::milliseconds(1500);
+  static constexpr auto kStall = std::chrono::milliseconds(2000);
   static constexpr auto kDown = std::chrono::milliseconds(1000);
   static constexpr double kRestartBalance = 3000;
+
+  void SetUp() override {
+    TableTest::SetUp();
+    Shared::AppSettings::Get().http_timeout = kTimeout;
+  }
 
   // Frames at the wall clock's pace, for a fault that lasts in real time: the table's clock
   // must not run a round past while the server holds still.
