@@ -136,7 +136,8 @@ TEST_F(FaultTest, BackToTheServersBalanceByTheNextRound) {
       }
       if (p == Phase::Take) {
         ASSERT_TRUE(run_until([&] { return text("WinAmountText") == "190"; }, std::chrono::seconds(15)));
-        inject(f);
+        // Taken while the server is away: its delete request fails or waits.
+        inject(f, [&] { tap("TakeBtn"); });
       }
       if (HasFatalFailure()) return;
       settle_result();

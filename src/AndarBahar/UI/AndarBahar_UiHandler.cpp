@@ -273,8 +273,17 @@ void AndarBahar_UiHandler::ReportBalance(double server_balance) {
 
 void AndarBahar_UiHandler::AskBalance() {
   engine::Weak<AndarBahar_UiHandler> self(this);
-  StartCoroutine(Shared::RequestBalance([self](double b) {
-    if (auto* ui = self.get()) ui->ReportBalance(b);
+  const std::uint64_t asked = roomFigures_;
+  StartCoroutine(Shared::RequestBalance([self, asked](double b) {
+    auto* ui = self.get();
+    if (!ui) return;
+    // The room's own figure came after the question: the answer may be from before it.
+    if (ui->roomFigures_ != asked) {
+      engine::log_info("balance request: the room told a newer balance meanwhile; " + Shared::PointsText(b) +
+                       " not taken");
+      return;
+    }
+    ui->ReportBalance(b);
   }));
 }
 
@@ -673,6 +682,7 @@ void AndarBahar_UiHandler::SendBets_Response(const std::string& payload) {
   // The reply is the one in flight's, unless it answers an older message.
   const bool waiting = stakes_.Sending() && (!answered || (!answered->given_back && !answered->stakes.empty()));
   const bool late = answered && answered->given_back && !answered->stakes.empty();
+  if (reply->data.balance && (reply->status == 200 || reply->status == 400)) ++roomFigures_;
   switch (reply->status) {
     case 200:
       if (auto* w = WinText.get()) w->set_text(reply->message);
@@ -705,6 +715,7 @@ void AndarBahar_UiHandler::Take_Bet_response(const std::string& payload) {
     engine::log_error("OnWinAmount: no balance figure; the table stays as it is");
     return;
   }
+  ++roomFigures_;
   ReportBalance(*reply->balance);
   // Settled on the server: nothing waits to be taken any more.
   if (auto* w = WinAmountTxt.get()) w->set_text("0");

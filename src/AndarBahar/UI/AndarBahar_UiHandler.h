@@ -179,6 +179,9 @@ class AndarBahar_UiHandler : public engine::Component {
     bool given_back = false;            // its stakes went back to the balance meanwhile
   };
   std::deque<Unanswered> awaiting_;
+  // Balances the room's replies told this visit: a balance request answers only when none
+  // came after it was asked.
+  std::uint64_t roomFigures_ = 0;
   bool isPause = false;
   std::uint64_t sends_ = 0;  // bet messages that carried stakes, this visit
 };
