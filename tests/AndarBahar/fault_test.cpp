@@ -18,9 +18,16 @@ const char* name_of(Phase p) {
 
 class FaultTest : public TableTest {
  protected:
-  static constexpr auto kStall = std::chrono::milliseconds(5000);
+  // A stall outlasts the request time-out, as a 5-s one outlasts the app's.
+  static constexpr auto kTimeout = std::chrono::milliseconds(1500);
+  static constexpr auto kStall = std::chrono::milliseconds(2000);
   static constexpr auto kDown = std::chrono::milliseconds(1000);
   static constexpr double kRestartBalance = 3000;
+
+  void SetUp() override {
+    TableTest::SetUp();
+    Shared::AppSettings::Get().http_timeout = kTimeout;
+  }
 
   // Frames at the wall clock's pace, for a fault that lasts in real time: the table's clock
   // must not run a round past while the server holds still.
@@ -30,6 +37,18 @@ class FaultTest : public TableTest {
       frame();
       std::this_thread::sleep_for(std::chrono::milliseconds(33));
     }
+  }
+
+  // Frames at the wall clock's pace until cond holds or 10 s pass: a slow reconnect on a
+  // busy machine must not run the table's round out meanwhile.
+  bool paced_until(const std::function<bool()>& cond) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!cond()) {
+      if (std::chrono::steady_clock::now() >= end) return cond();
+      frame();
+      std::this_thread::sleep_for(std::chrono::milliseconds(33));
+    }
+    return true;
   }
 
   // The fault, then `during` (what the server does while it lasts), then the table back.
@@ -52,9 +71,10 @@ class FaultTest : public TableTest {
       return;
     }
     ride_out(std::chrono::milliseconds(f == Fault::Restart ? kDown + std::chrono::milliseconds(200) : kDown / 5));
-    ASSERT_TRUE(run_until([&] { return !sid().empty() && sid() != before && socket_->is_link_up(); }))
+    ASSERT_TRUE(paced_until([&] { return !sid().empty() && sid() != before && socket_->is_link_up(); }))
         << "no new link";
-    ASSERT_TRUE(server_got("RegisterPlayer")) << "the table did not join again";
+    ASSERT_TRUE(paced_until([&] { return backend_.wait_sent(sid(), "RegisterPlayer", 1, std::chrono::milliseconds(1)); }))
+        << "the table did not join again";
   }
 
   // The round's betting time, run on the driven clock in quarter seconds, to `shown`.
@@ -116,7 +136,8 @@ TEST_F(FaultTest, BackToTheServersBalanceByTheNextRound) {
       }
       if (p == Phase::Take) {
         ASSERT_TRUE(run_until([&] { return text("WinAmountText") == "190"; }, std::chrono::seconds(15)));
-        inject(f);
+        // Taken while the server is away: its delete request fails or waits.
+        inject(f, [&] { tap("TakeBtn"); });
       }
       if (HasFatalFailure()) return;
       settle_result();
@@ -140,6 +161,40 @@ TEST_F(FaultTest, BackToTheServersBalanceByTheNextRound) {
       EXPECT_EQ(text("BalanceText"), Shared::WholePointsText(server_balance()));
       EXPECT_EQ(ui()->roundStakes().OpenTotal(), 0);
     }
+  }
+}
+
+// A chip placed while the server holds still or the link is down goes out once it answers
+// again, within the round, or comes back to the balance: by the round's 4-s mark nothing is
+// placed or in flight, and what the board holds is what the server holds.
+TEST_F(FaultTest, ChipsPlacedDuringAFaultAreSentOrGivenBack) {
+  const struct {
+    Fault fault;
+    bool bet_ok;  // BET OK pressed during the fault; otherwise the 10-s mark sends
+  } cases[] = {
+      {Fault::Stall, true}, {Fault::Stall, false}, {Fault::Restart, true}, {Fault::Restart, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(name_of(c.fault)) + (c.bet_ok ? " with BET OK" : " sent at 10 s"));
+    if (&c != &cases[0]) fresh();
+    open_table(40, 7);
+    inject(c.fault, [&] {
+      ride_out(std::chrono::milliseconds(300));
+      tap("Left_100");
+      tap("Spot_Andar");
+      if (c.bet_ok) tap("BetOkBtn");
+    });
+    if (HasFatalFailure()) return;
+    count_to(4);
+    frames(30);
+    EXPECT_FALSE(ui()->roundStakes().HasPlaced());
+    EXPECT_FALSE(ui()->roundStakes().Sending());
+    const auto server = state();
+    double held = 0;  // what the server took for this round
+    for (const auto& r : server["replies"])
+      if (r["status"] == 200) held += r["total"].get<double>();
+    EXPECT_EQ(ui()->roundStakes().RoundTotal(), held);
+    EXPECT_EQ(text("Text_Andar_bet"), held > 0 ? "100" : "");
+    EXPECT_EQ(text("BalanceText"), Shared::WholePointsText(server_balance()));
   }
 }
 

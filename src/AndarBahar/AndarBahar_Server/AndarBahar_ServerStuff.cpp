@@ -108,7 +108,7 @@ void AndarBahar_ServerResponse::OnConnected() {
   // Joined again on a new link: whatever the server booked, refused or lost meanwhile, only
   // its balance tells, and this room's sync carries none.
   if (!request || request->joinedOn().empty() || request->joinedOn() == before) return;
-  if (auto* ui = uiHandler.get()) ui->AskBalance();
+  if (auto* ui = uiHandler.get()) ui->Relinked();
 }
 
 void AndarBahar_ServerResponse::LeaveRoom() {

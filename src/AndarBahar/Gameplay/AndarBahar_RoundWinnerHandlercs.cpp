@@ -210,13 +210,13 @@ engine::Routine AndarBahar_RoundWinnerHandlercs::coinanimation() {
 }
 
 // Whether the server booked the win at the result or books it now, its balance after the
-// delete holds it: that figure replaces the counted one once the count-up is done.
+// delete holds it: that figure replaces the counted one once the count-up is done. A delete
+// that failed may or may not have reached the server; its balance tells that too.
 engine::Routine AndarBahar_RoundWinnerHandlercs::emptyonwinresponse() {
   auto sent = Shared::WebRequest::PostForm(emptyurl, win_form());
   const net::HttpResult& result = co_await sent;
   if (result.ok()) engine::log_info("DeletePreviousWinamount: " + result.body);
-  else engine::log_error("Error DeletePreviousWinamount: " + result.error_text);
-  if (!result.ok()) co_return;
+  else engine::log_error("Error DeletePreviousWinamount: " + result.error_text + "; the server's balance is asked for");
   while (!spinnow()) co_await engine::next_frame();
   if (auto* ui = AUI.get()) ui->AskBalance();
 }

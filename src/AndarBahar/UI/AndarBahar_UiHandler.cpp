@@ -273,8 +273,17 @@ void AndarBahar_UiHandler::ReportBalance(double server_balance) {
 
 void AndarBahar_UiHandler::AskBalance() {
   engine::Weak<AndarBahar_UiHandler> self(this);
-  StartCoroutine(Shared::RequestBalance([self](double b) {
-    if (auto* ui = self.get()) ui->ReportBalance(b);
+  const std::uint64_t asked = roomFigures_;
+  StartCoroutine(Shared::RequestBalance([self, asked](double b) {
+    auto* ui = self.get();
+    if (!ui) return;
+    // The room's own figure came after the question: the answer may be from before it.
+    if (ui->roomFigures_ != asked) {
+      engine::log_info("balance request: the room told a newer balance meanwhile; " + Shared::PointsText(b) +
+                       " not taken");
+      return;
+    }
+    ui->ReportBalance(b);
   }));
 }
 
@@ -331,12 +340,15 @@ void AndarBahar_UiHandler::SendBets() {
   auto* request = ServerStuff::AndarBahar_ServerRequest::instance.get();
   engine::log_info("///////////////////////////////////" + (request ? request->username : std::string()));
   net::SocketClient* socket = request ? request->socket : nullptr;
-  const bool linked = socket && !Shared::SocketClientGone(socket);
-  if (!linked) engine::log_error("OnBetsPlaced not sent: no socket connection; the stakes stay placed");
+  const bool linked = socket && !Shared::SocketClientGone(socket) && socket->is_link_up();
+  // Sent once the room is joined on a new link, while the round still takes bets; given back
+  // at the 10-s mark otherwise.
+  if (!linked) engine::log_error("OnBetsPlaced not sent: the link is down; the stakes stay placed");
   const std::vector<Shared::Stake> sent = linked ? stakes_.Send() : std::vector<Shared::Stake>{};
   const std::string text = engine::dump_general(BetMessage(sent));
   if (linked) {
     socket->emit_text("OnBetsPlaced", text);
+    awaiting_.push_back({sent, false});
     if (!sent.empty()) StartCoroutine(AwaitBetReply(++sends_));
   }
   if (!sent.empty()) {
@@ -358,8 +370,29 @@ void AndarBahar_UiHandler::SendBets() {
 engine::Routine AndarBahar_UiHandler::AwaitBetReply(std::uint64_t send) {
   co_await engine::wait_realtime(Shared::AppSettings::Get().http_timeout);
   if (send != sends_ || !stakes_.Sending()) co_return;
+  MarkGivenBack();
   GiveBackSent("OnBetsPlaced: no reply within the request time-out", std::nullopt);
   AskBalance();
+}
+
+// The message in flight is given up on; a stalled server may still answer it.
+void AndarBahar_UiHandler::MarkGivenBack() {
+  for (auto& u : awaiting_)
+    if (!u.given_back && !u.stakes.empty()) u.given_back = true;
+}
+
+// A late answer took a bet already given back: the server holds it, so the board shows it
+// as the round's confirmed bet again, never debited twice (the reply's balance holds it).
+void AndarBahar_UiHandler::TakeBackUnanswered(const std::vector<Shared::Stake>& stakes) {
+  for (const auto& s : stakes) stakes_.Restore(s.spot, s.amount);
+  engine::log_info("OnBetsPlaced: a late reply took the bet given back; it is on the board again");
+  storewithin();
+  if (auto* t = timer.get()) withinRound = t->andarround;
+  ShowStakes();
+  UpdateUI();
+  canPlaceBet = false;
+  if (auto* b = betOkBtn.get()) b->set_interactable(false);
+  if (auto* i = betOkImg.get()) i->gameObject()->SetActive(false);
 }
 
 // The sent stakes go back; the board opens again while the round still takes bets.
@@ -377,6 +410,14 @@ void AndarBahar_UiHandler::GiveBackSent(const std::string& why, std::optional<do
   if (auto* w = WinText.get()) w->set_text("PLEASE BET TO START GAME, MINIMUM BET = 10");
   if (auto* b = betOkBtn.get()) b->set_interactable(true);
   if (auto* i = betOkImg.get()) i->gameObject()->SetActive(true);
+}
+
+void AndarBahar_UiHandler::Relinked() {
+  ForgetUnanswered();
+  AskBalance();
+  // BET OK was pressed while the link was down: its chips go out now.
+  auto* t = timer.get();
+  if (stakes_.HasPlaced() && !BetOkOpen() && !stakes_.Sending() && (!t || t->BettingOpen())) SendBets();
 }
 
 void AndarBahar_UiHandler::CancelBet() {
@@ -417,6 +458,7 @@ void AndarBahar_UiHandler::OpenRound() {
   // A bet message of the last round still unanswered: the server has dealt, so whether it
   // holds the bet only its balance can tell.
   if (stakes_.Sending()) {
+    MarkGivenBack();
     GiveBackSent("OnBetsPlaced: no reply before the next round", std::nullopt);
     AskBalance();
   }
@@ -427,6 +469,8 @@ void AndarBahar_UiHandler::OpenRound() {
     stakes_.Settle();
     if (auto* c = Gameplay::AndarBahar_ChipController::Instance.get()) c->DestroyPlayerChips();
   }
+  // A reply later than this is of a round already played: its balance is all it tells.
+  for (auto& u : awaiting_) u.stakes.clear();
   // Settled chips stay shown until the take while a win waits.
   if (!results() || results()->spinnow())
     if (auto* t = timer.get()) stakes_.NewRound(t->andarround + 1);
@@ -630,13 +674,22 @@ void AndarBahar_UiHandler::CheckRoundInactivity() {
 void AndarBahar_UiHandler::SendBets_Response(const std::string& payload) {
   auto reply = Utility::Fuction::GetObjectOfType<SendBet_Res>(payload);
   if (!reply) return;
-  const bool waiting = stakes_.Sending();
+  std::optional<Unanswered> answered;
+  if (!awaiting_.empty()) {
+    answered = std::move(awaiting_.front());
+    awaiting_.pop_front();
+  }
+  // The reply is the one in flight's, unless it answers an older message.
+  const bool waiting = stakes_.Sending() && (!answered || (!answered->given_back && !answered->stakes.empty()));
+  const bool late = answered && answered->given_back && !answered->stakes.empty();
+  if (reply->data.balance && (reply->status == 200 || reply->status == 400)) ++roomFigures_;
   switch (reply->status) {
     case 200:
       if (auto* w = WinText.get()) w->set_text(reply->message);
       // A late answer to a bet already given back still carries the server's figure.
       if (waiting) stakes_.Accept(reply->data.balance);
       else if (reply->data.balance) stakes_.Report(*reply->data.balance);
+      if (late) TakeBackUnanswered(answered->stakes);
       ShowBalance();
       break;
     case 400:
@@ -662,6 +715,7 @@ void AndarBahar_UiHandler::Take_Bet_response(const std::string& payload) {
     engine::log_error("OnWinAmount: no balance figure; the table stays as it is");
     return;
   }
+  ++roomFigures_;
   ReportBalance(*reply->balance);
   // Settled on the server: nothing waits to be taken any more.
   if (auto* w = WinAmountTxt.get()) w->set_text("0");

@@ -4,6 +4,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <optional>
 #include <string>
 #include <vector>
@@ -128,6 +129,11 @@ class AndarBahar_UiHandler : public engine::Component {
 
   // Server replies.
   void SendBets_Response(const std::string& payload);
+  // A new link: replies to messages sent on the old one never come.
+  void ForgetUnanswered() { awaiting_.clear(); }
+  // Joined again on a new link: the server's balance asked for, and a BET OK that found the
+  // link down sent now.
+  void Relinked();
   void Take_Bet_response(const std::string& payload);
 
   void ShowMessage(const std::string& text);
@@ -162,8 +168,20 @@ class AndarBahar_UiHandler : public engine::Component {
   void ShowStakes();
   void ShowChipImages(const std::array<std::int32_t*, Utility::kSpotCount>& fields);
   void GiveBackSent(const std::string& why, std::optional<double> server_balance);
+  void TakeBackUnanswered(const std::vector<Shared::Stake>& stakes);
+  void MarkGivenBack();
   engine::Routine AwaitBetReply(std::uint64_t send);
   Shared::RoundStakes stakes_;
+  // Each bet message still unanswered, oldest first: the link answers them in order, so a
+  // reply that comes after its message was given back up is told from the one in flight.
+  struct Unanswered {
+    std::vector<Shared::Stake> stakes;  // none for an all-zero message
+    bool given_back = false;            // its stakes went back to the balance meanwhile
+  };
+  std::deque<Unanswered> awaiting_;
+  // Balances the room's replies told this visit: a balance request answers only when none
+  // came after it was asked.
+  std::uint64_t roomFigures_ = 0;
   bool isPause = false;
   std::uint64_t sends_ = 0;  // bet messages that carried stakes, this visit
 };
