@@ -104,6 +104,12 @@ engine::Routine load_routine(std::shared_ptr<ViewModel::Round> out, engine::OneS
     engine::log_error("table roulette: the player record is unreadable (" + error + "); it is kept as it is");
     co_return;
   }
+  if (rec->playerMoney < 0) {
+    // No play takes the money below 0: such a record was damaged, and the player starts from nothing.
+    engine::log_error("table roulette: the player record holds the money " + std::to_string(rec->playerMoney) +
+                      "; read as 0");
+    rec->playerMoney = 0;
+  }
   *out = std::move(*rec);
   engine::log_info("Loaded data JSON with the table " + out->idPlayer + " with " + *text);
   done();
