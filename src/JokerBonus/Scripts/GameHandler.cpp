@@ -114,10 +114,10 @@ void GameHandler::OnDealFailed(Shared::FormRequestFailure why) {
 
 // A deal that timed out may still have been served: the server then holds a hand this table
 // never saw, with its bet booked. A refused take on a balance other than the server's means
-// the same: the books differ (a restart forgot the hand, another device played). Its balance is the
-// truth; the hand is closed there as a hand without a win (the take of the server's own
-// balance) and the table starts over from it. Until then nothing can be played; the close
-// button still works.
+// the same: the books differ (a restart forgot the hand, another device played). The
+// server's balance is the truth; the hand is closed there as a hand without a win (the take
+// of the server's own balance) and the table starts over from it. Until then nothing can be
+// played; the close button still works.
 engine::Routine GameHandler::TakeServerState() {
   out_ = Request::ServerState;
   SetInteractable(false);
