@@ -415,6 +415,40 @@ TEST_F(JokerTest, AfterAFaultTheHandEndsOnTheServersBalance) {
   }
 }
 
+// After a deal served past its time-out the table waits for the server's balance; a figure
+// that is no points is never taken, and the next good one is.
+TEST_F(JokerTest, AServerBalanceThatIsNoFigureIsNeverTaken) {
+  const nlohmann::json hostile[] = {-1,
+                                    "-1",
+                                    -2147483648LL,
+                                    "9.223372e+18",
+                                    nlohmann::json(9223372036854775808ULL),
+                                    "18446744073709551616.00",
+                                    1e308,
+                                    "abc",
+                                    nullptr};
+  const auto server_says = [&](const nlohmann::json& balance) {
+    ASSERT_EQ(backend_.post("/api/lobbytest/balance", {{"email", kPlayer}, {"balance", balance}}).status, 200);
+  };
+  bet(1);
+  control("late", {{"path", kDeal}, {"ms", 3000}});
+  tap("Deal");
+  ASSERT_TRUE(run_until([&] { return !game_->Dealing(); }, 5));
+  control("late", {{"path", kDeal}, {"ms", 0}});
+  for (const auto& v : hostile) {
+    SCOPED_TRACE(v.dump());
+    server_says(v);
+    run_for(2.5);  // the table asks again every 2 s
+    EXPECT_EQ(text_of("Balance"), "4999.00");
+    EXPECT_FALSE(usable("Bet"));
+  }
+  EXPECT_TRUE(log_.contains("balance request: refused the figure \"9.223372e+18\""));
+  server_says(4321);
+  ASSERT_TRUE(run_until([&] { return usable("Bet"); }, 5));
+  EXPECT_EQ(text_of("Balance"), "4321.00");
+  EXPECT_EQ(Shared::StoredPoints(), 4321);
+}
+
 TEST_F(JokerTest, ALeftTableNeverHearsItsReply) {
   bet(1);
   tap("Deal");
