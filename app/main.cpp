@@ -15,6 +15,7 @@
 #include "Shared/AppSettings.h"
 #include "engine/console.h"
 #include "engine/data_folder.h"
+#include "engine/file_writer.h"
 #include "engine/log.h"
 #include "engine/log_file.h"
 #include "engine/platform.h"
@@ -217,6 +218,7 @@ int main(int argc, char** argv) {
     std::this_thread::sleep_until(next);
   }
   engine::Preferences::instance().save_if_dirty();
+  engine::flush_file_writes();  // _Exit below runs no destructor: the queue is emptied here
   std::cout << "vantor: bye\n" << std::flush;
   // The reader thread may still sit in getline, holding stdin's lock: flushing every
   // stream (fflush(nullptr), exit()) would wait for that lock forever. Only the output

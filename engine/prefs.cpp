@@ -8,6 +8,7 @@
 
 #include "engine/credentials.h"
 #include "engine/data_folder.h"
+#include "engine/file_writer.h"
 #include "engine/files.h"
 #include "engine/json_record.h"
 #include "engine/log.h"
@@ -168,8 +169,14 @@ bool Preferences::save() {
   const nlohmann::json doc = {{"format", kFormat}, {"entries", std::move(entries)}};
   // Invalid UTF-8 in a key or text is replaced rather than thrown on.
   const std::string text = doc.dump(1, ' ', false, nlohmann::json::error_handler_t::replace);
-  if (!write_file_atomic(path_, text)) return false;
+  // The disk's pace is the writer's: the frame only hands the text over. A write that
+  // fails leaves the store dirty, so the next save_if_dirty tries again.
   dirty_ = false;
+  write_file_queued(path_, text, owner_read_write, [this](bool ok) {
+    if (ok) return;
+    std::lock_guard relock(m_);
+    dirty_ = true;
+  });
   return true;
 }
 
@@ -224,6 +231,7 @@ std::filesystem::path Preferences::file_path() const {
 }
 
 void Preferences::reset_for_tests(const std::filesystem::path& folder) {
+  flush_file_writes();
   set_data_folder(folder);
   auto& prefs = instance();
   {

@@ -1,5 +1,5 @@
 // The key-value preferences store: typed entries (text, 32-bit integer, 32-bit float) kept
-// in memory and flushed by save() to one JSON file in the data folder. Process-wide;
+// in memory and handed by save() to the file writer, one JSON file in the data folder. Process-wide;
 // used from the main thread (guarded anyway, so a stray call from elsewhere is safe).
 #pragma once
 #include <cstdint>
@@ -37,7 +37,8 @@ class Preferences {
   // Removes every entry and the remembered credentials (CredentialStore::clear).
   void delete_all();
 
-  // Writes the whole store atomically; false (logged) when it could not, memory unchanged.
+  // Queues the whole store for the file writer (written atomically, off the frame); true once
+  // queued. A write that fails is logged and leaves the store dirty, memory unchanged.
   bool save();
   bool save_if_dirty();  // for pause and quit: writes only after a change
   bool dirty() const;

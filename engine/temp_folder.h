@@ -7,6 +7,8 @@
 #include <string>
 #include <system_error>
 
+#include "engine/file_writer.h"
+
 namespace engine {
 
 class TempFolder {
@@ -16,6 +18,7 @@ class TempFolder {
     if (::mkdtemp(pattern.data()) != nullptr) path_ = pattern;
   }
   ~TempFolder() {
+    flush_file_writes();  // nothing queued lands in the folder after it is gone
     std::error_code ec;
     if (!path_.empty()) std::filesystem::remove_all(path_, ec);
   }

@@ -1,17 +1,19 @@
 // The Bingo server's reply records, read by the general JSON reader: missing keys keep
-// their zero values (a balance: none), unknown keys are ignored. Plain data; any thread.
+// their zero values, unknown keys are ignored; every figure of points goes through the one
+// reader, and a missing or refused one is none. Plain data; any thread.
 #pragma once
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "Shared/Points.h"
 #include "engine/json_record.h"
 
 struct BingoData {
-  std::int32_t win_amount = 0;
+  Shared::ServerPoints win_amount;
   std::vector<std::int32_t> bingo;  // five drawn numbers in draw order, then the sixth slot's selector
-  std::optional<std::int32_t> point;  // the balance after the stakes were booked
+  Shared::ServerPoints point;  // the balance after the stakes were booked
   ENGINE_RECORD(BingoData, win_amount, bingo, point)
 };
 
@@ -24,7 +26,7 @@ struct BingoBetsPlacedData {
 
 struct DoubleData {
   std::int32_t double_up_number = 0;
-  std::int32_t win_amount = 0;
+  Shared::ServerPoints win_amount;  // the pending win after the double-up; 0: lost
   ENGINE_RECORD(DoubleData, double_up_number, win_amount)
 };
 
@@ -35,11 +37,11 @@ struct BigSmaller {
 };
 
 struct TakeBalance {
-  std::optional<std::int32_t> point;
+  Shared::ServerPoints point;
   ENGINE_RECORD(TakeBalance, point)
 };
 
 struct PlayerBalanceData {
-  std::optional<std::int32_t> balance;
+  Shared::ServerPoints balance;
   ENGINE_RECORD(PlayerBalanceData, balance)
 };

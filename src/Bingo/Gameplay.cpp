@@ -34,8 +34,7 @@ void Gameplay::OnDestroy() {
 
 void Gameplay::Start() {
   show_text(scoreText, Shared::PointsText(Shared::StoredPoints()));
-  score = scoreText ? static_cast<float>(engine::parse_double_tolerant(scoreText->text()).value_or(0))
-                    : static_cast<float>(Shared::StoredPoints());
+  score = scoreText ? engine::parse_double_tolerant(scoreText->text()).value_or(0) : Shared::StoredPoints();
   StartBlinking(startBtn);
   StartCoroutine(Heartblink());
   doublevalue = prefs().get_int(kDoubleKey);
@@ -48,16 +47,19 @@ void Gameplay::ShowScore() { show_text(scoreText, Shared::PointsText(score)); }
 
 // The balance the server reports is the one the lobby and the next game start from; the
 // stakes tapped since are shown out of it, but a screen left with them never sent them.
-void Gameplay::ServerBalance(std::int32_t balance) {
+void Gameplay::ServerBalance(double balance) {
   Shared::StorePoints(balance);
-  score = static_cast<float>(balance) - static_cast<float>(totalBets);
+  score = balance - totalBets;
   ShowScore();
 }
 
-std::int32_t Gameplay::PendingWin() const {
+// The win shows as a whole figure: 100000, never 1e+05.
+void Gameplay::ShowWin(double win) { show_text(winText, Shared::WholePointsText(win)); }
+
+double Gameplay::PendingWin() const {
   if (!winText) return 0;
-  const auto n = engine::parse_int_tolerant(winText->text());
-  return n && *n > 0 ? static_cast<std::int32_t>(std::min<long long>(*n, INT32_MAX)) : 0;
+  const auto n = engine::parse_double_tolerant(winText->text());
+  return n && *n > 0 ? *n : 0;
 }
 
 void Gameplay::AddBet(int index) {
@@ -126,10 +128,14 @@ void Gameplay::OnBetReply(const BingoBetsPlacedData& reply, const std::array<std
   for (auto& a : animate)
     if (a) a->SetBool("started", true);
 
-  show_text(winText, std::to_string(reply.data.win_amount));
+  // A win figure that was refused leaves the label as it was (no win waits then) and the
+  // round plays as one without a win.
+  const double win = reply.data.win_amount.value_or(0);
+  if (reply.data.win_amount) ShowWin(win);
+  else engine::log_error("Bingo bet reply without a win figure; the win label stays");
   StartCoroutine(DrawDisplay(drawn));
-  engine::log_info("win amount " + std::to_string(reply.data.win_amount));
-  if (reply.data.win_amount < 1) {
+  engine::log_info("win amount " + Shared::WholePointsText(win));
+  if (win < 1) {
     streak = 0;
     StartBlinking(startBtn);
   } else {
@@ -214,8 +220,14 @@ void Gameplay::OnDoubleReply(const BigSmaller& reply) {
     return;
   }
   cardchanger(n);
-  show_text(winText, std::to_string(reply.data.win_amount));
-  if (reply.data.win_amount <= 0) {
+  if (!reply.data.win_amount) {
+    // The card is shown, but without a figure the win as it stood is still there to take.
+    engine::log_error("Bingo double-up reply without a win figure; the win label stays");
+    StartBlinking(takeBtn);
+    return;
+  }
+  ShowWin(*reply.data.win_amount);
+  if (*reply.data.win_amount <= 0) {
     StopBlinking(takeBtn);
     StartBlinking(startBtn);
   } else {
@@ -246,7 +258,8 @@ void Gameplay::OnTakeReply(const TakeBalance& reply) {
     ServerBalance(*reply.point);
     return;
   }
-  // The win is booked but its figure did not come: the server's own balance replaces the guess.
+  // The win is booked but its figure did not come (or was refused): the server's own balance
+  // replaces the guess.
   engine::log_error("Bingo take reply without the balance; asking the server for it");
   CallGetBalanceAPI();
 }

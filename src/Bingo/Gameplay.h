@@ -29,7 +29,7 @@ class Gameplay : public engine::Component {
   engine::Weak<engine::GameObject> Numbertemp;
   engine::Weak<engine::GameObject> Animationbox;
   std::vector<std::string> card;  // double-up pictures, indexed by the server's number
-  float score = 0;  // the server's last balance less the stakes placed since
+  double score = 0;  // the server's last balance less the stakes placed since
   engine::Weak<engine::Text> scoreText;
   engine::Weak<engine::Text> winText;
   engine::Weak<engine::Button> takeBtn, bigBtn, smallBtn, startBtn;
@@ -65,8 +65,8 @@ class Gameplay : public engine::Component {
   void showgreen();
   void CallGetBalanceAPI();
 
-  // The integer in winText: a win waits to be taken or doubled while it is above 0.
-  std::int32_t PendingWin() const;
+  // The figure in winText: a win waits to be taken or doubled while it is above 0.
+  double PendingWin() const;
   bool Busy() const { return busy_; }
 
   // The bet reply: a checked reply plays the round that `sent` staked.
@@ -82,7 +82,8 @@ class Gameplay : public engine::Component {
   void MarkBoards(int number);
   void CheckForBingo();
   void ShowScore();
-  void ServerBalance(std::int32_t balance);
+  void ServerBalance(double balance);
+  void ShowWin(double win);
   void SetBusy(bool on);
   void StartBlinking(const engine::Weak<engine::Button>& b);
   void StopBlinking(const engine::Weak<engine::Button>& b);

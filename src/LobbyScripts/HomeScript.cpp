@@ -1,7 +1,5 @@
 #include "LobbyScripts/HomeScript.h"
 
-#include "Shared/Points.h"
-
 #include <chrono>
 #include <cmath>
 #include <system_error>
@@ -10,7 +8,6 @@
 #include "LobbyScripts/Constants.h"
 #include "LobbyScripts/LobbySettings.h"
 #include "LobbyScripts/PanelOpeners.h"
-#include "LobbyScripts/ServerNumber.h"
 #include "LobbyScripts/SettingScript.h"
 #include "LobbyScripts/onlinechecker.h"
 #include "Shared/GetObjectOfType.h"
@@ -53,7 +50,7 @@ void HomeScript::OnDestroy() {
 void HomeScript::Start() {
   engine::platform().set_sleep_timeout(engine::SleepTimeout::NeverSleep);
   url = LobbyScripts::Constants::MAINURL + "/user/onbalance";
-  const float points = prefs().get_float("points");
+  const double points = Shared::StoredPoints();
   if (Balance) Balance->set_text(FormatPoints(points));
   if (NameTxt) NameTxt->set_text("VQ" + UserDetail::Name);
   if (IDTxt) IDTxt->set_text("id:" + UserDetail::ID);
@@ -75,7 +72,7 @@ void HomeScript::Update() {
 }
 
 void HomeScript::ShowHomeUI() {
-  if (Balance) Balance->set_text(FormatPoints(prefs().get_float("points")));
+  if (Balance) Balance->set_text(FormatPoints(Shared::StoredPoints()));
   std::string name = UserDetail::Name;
   if (name.rfind("VQ", 0) == 0) name.erase(0, 2);
   if (NameTxt) NameTxt->set_text(name);
@@ -96,19 +93,14 @@ engine::Routine HomeScript::BalanceRefresh() {
     engine::log_error("balance reply without data; balance unchanged");
     co_return;
   }
-  const auto balance = LobbyScripts::ServerInt32(update->data->balance);
+  // A refused figure (negative, no number, beyond the range kept) leaves the last good one.
+  const auto balance = Shared::ReadPoints(update->data->balance, "balance reply");
   if (!balance) {
-    engine::log_error("balance reply: no number in data.balance; balance unchanged");
+    engine::log_error("balance reply: no figure in data.balance; balance unchanged");
     co_return;
   }
-  if (*balance < 0) {
-    if (Balance) Balance->set_text("0");
-    prefs().set_float("points", 0.f);
-  } else {
-    if (Balance) Balance->set_text(FormatPoints(*balance));
-    prefs().set_float("points", static_cast<float>(*balance));
-  }
-  prefs().save();
+  if (Balance) Balance->set_text(FormatPoints(*balance));
+  Shared::StorePoints(*balance);
 }
 
 void HomeScript::Logout() {

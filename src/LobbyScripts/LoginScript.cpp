@@ -10,6 +10,7 @@
 #include "LobbyScripts/onlinechecker.h"
 #include "Shared/AndroidToastMsg.h"
 #include "Shared/GetObjectOfType.h"
+#include "Shared/Points.h"
 #include "Shared/RequestFailure.h"
 #include "Shared/WebRequest.h"
 #include "Shared/WebRequestHandler.h"
@@ -155,9 +156,8 @@ engine::Routine LoginScript::LoginAPI(std::string url, std::string json, std::st
   UserDetail::UserId = *account;
   UserDetail::ID = row.id;
   if (LoginPanel) LoginPanel->SetActive(false);
-  const std::int32_t coins = LobbyScripts::ServerInt32(row.coins).value_or(0);
-  prefs().set_float("points", coins < 0 ? 0.f : static_cast<float>(coins));
-  prefs().save();
+  // No earlier figure of this login to keep: a refused balance starts it at 0.
+  Shared::StorePoints(Shared::ReadPoints(row.coins, "login reply").value_or(0));
 
   if (auto* watch = onlinechecker::instant.get()) {
     watch->storedata(email, id);

@@ -5,6 +5,7 @@
 #include "LobbyScripts/PanelPost.h"
 #include "LobbyScripts/ServerNumber.h"
 #include "Shared/GetObjectOfType.h"
+#include "Shared/Points.h"
 #include "engine/log.h"
 #include "engine/ui.h"
 #include "engine/world.h"
@@ -67,7 +68,9 @@ void RankScript::OnRankRequestProcessed(const std::string& json, bool success) {
     if (auto* name = part<engine::Text>(row->child(2))) name->set_text(entry.username);
     engine::GameObject* points_holder = row->child(3);
     if (auto* points = part<engine::Text>(points_holder ? points_holder->child(0) : nullptr)) {
-      points->set_text(entry.chip_balance);
+      // A figure that is no points shows nothing rather than what the server sent.
+      const auto figure = Shared::ReadPoints(entry.chip_balance, "rank list");
+      points->set_text(figure ? Shared::WholePointsText(*figure) : std::string());
     }
   }
 }

@@ -19,7 +19,7 @@ struct RankForm {
 struct RankData {
   engine::json rank;  // 1, 2 and 3 get a crown; read tolerantly
   std::string username;
-  std::string chip_balance;
+  engine::json chip_balance;  // a points figure, read by the one reader of them
   ENGINE_RECORD(RankData, rank, username, chip_balance)
 };
 

@@ -94,9 +94,9 @@ void SafeScript::OnRaferRequestProcessed(const std::string& json, bool success) 
   }
   const auto reply = Shared::GetObjectOfType<SafeRoot>(json);
   if (!reply || !reply->response.status) return;
-  const auto safe = LobbyScripts::ServerInt32(reply->response.data.safe_balance);
-  const auto chips = LobbyScripts::ServerInt32(reply->response.data.chip_balance);
-  if (!safe || !chips || *safe < 0 || *chips < 0) {
+  const auto safe = LobbyScripts::ServerChips(reply->response.data.safe_balance, "Safe reply");
+  const auto chips = LobbyScripts::ServerChips(reply->response.data.chip_balance, "Safe reply");
+  if (!safe || !chips) {
     engine::log_error("Safe reply without usable balances; nothing changes");
     return;
   }

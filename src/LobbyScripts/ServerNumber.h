@@ -5,8 +5,12 @@
 #include <cstdint>
 #include <limits>
 #include <optional>
+#include <string>
+#include <string_view>
 
+#include "Shared/Points.h"
 #include "engine/json_record.h"
+#include "engine/log.h"
 #include "engine/number_text.h"
 
 namespace LobbyScripts {
@@ -33,6 +37,19 @@ std::optional<std::int32_t> ServerInt32(const J& v) {
   if (t <= lo) return std::numeric_limits<std::int32_t>::min();
   if (t >= hi) return std::numeric_limits<std::int32_t>::max();
   return static_cast<std::int32_t>(t);
+}
+
+// A balance of chips as the panels keep them, whole and within 32 bits, read as every points
+// figure is (Shared::ReadPoints): none, after a line, for a refused figure or one past the range.
+inline std::optional<std::int32_t> ServerChips(const engine::json& v, std::string_view what) {
+  const auto points = Shared::ReadPoints(v, what);
+  if (!points) return std::nullopt;
+  if (*points > std::numeric_limits<std::int32_t>::max()) {
+    engine::log_error(std::string(what) + ": refused the figure " + engine::dump(v) +
+                      " (beyond the chips a panel keeps); the last good figure stays");
+    return std::nullopt;
+  }
+  return static_cast<std::int32_t>(std::trunc(*points));
 }
 
 // A position in a list of `size` entries, or none when the number is not one.

@@ -106,8 +106,8 @@ void ShopScript::OnShopRequestProcessed(const std::string& json, bool success) {
   if (!reply) return;
   const ShopResponse& r = reply->response;
   if (r.status) {
-    const auto total = LobbyScripts::ServerInt32(r.data.total_chip_balance);
-    if (total && *total >= 0) {
+    const auto total = LobbyScripts::ServerChips(r.data.total_chip_balance, "Shop reply");
+    if (total) {
       UserDetail::Balance = *total;
     } else {
       engine::log_error("Shop reply without a usable chip balance; the balance stays");

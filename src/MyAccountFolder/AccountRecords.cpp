@@ -4,6 +4,7 @@
 
 #include "LobbyScripts/ServerNumber.h"
 #include "Shared/GetObjectOfType.h"
+#include "Shared/Points.h"
 #include "engine/log.h"
 #include "engine/prefs.h"
 
@@ -17,12 +18,12 @@ std::optional<std::string> CoinsText(const std::string& reply, const char* what)
     engine::log_error(std::string(what) + ": profile reply without an account row; balance unchanged");
     return std::nullopt;
   }
-  const auto coins = LobbyScripts::ServerInt32(env->data->coins);
+  const auto coins = Shared::ReadPoints(env->data->coins, what);
   if (!coins) {
-    engine::log_error(std::string(what) + ": no number in data.coins; balance unchanged");
+    engine::log_error(std::string(what) + ": no figure in data.coins; balance unchanged");
     return std::nullopt;
   }
-  return std::to_string(*coins);
+  return Shared::WholePointsText(*coins);
 }
 
 std::string WholeNumberText(const engine::json& value, const char* what) {

@@ -1,11 +1,13 @@
 #include "MyAccountFolder/MyAccountScript.h"
 
-#include "engine/number_text.h"
-#include "engine/prefs.h"
+#include "Shared/Points.h"
 
 void MyAccountScript::Update() {
   if (!balance) return;
-  const std::string shown = engine::format_number(engine::Preferences::instance().get_float("points"));
+  // Plain decimals, only the fraction there is: 100000 never turns into 1e+05.
+  std::string shown = Shared::PointsText(Shared::StoredPoints());
+  while (shown.back() == '0') shown.pop_back();
+  if (shown.back() == '.') shown.pop_back();
   if (balance->text() != shown) balance->set_text(shown);
 }
 

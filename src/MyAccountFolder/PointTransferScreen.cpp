@@ -6,11 +6,12 @@
 #include "LobbyScripts/HomeScript.h"
 #include "LobbyScripts/LobbySettings.h"
 #include "LobbyScripts/onlinechecker.h"
-#include "MyAccountFolder/Account_SocketRequest.h"
 #include "MyAccountFolder/AccountRecords.h"
+#include "MyAccountFolder/Account_SocketRequest.h"
 #include "MyAccountFolder/TransferablesScreen.h"
 #include "Shared/BackendNames.h"
 #include "Shared/GetObjectOfType.h"
+#include "Shared/Points.h"
 #include "Shared/RequestFailure.h"
 #include "engine/log.h"
 #include "engine/number_text.h"
@@ -48,7 +49,7 @@ void PointTransferScreen::OnClickOKButton() {
   }
   const std::string amount_text = amountInputField ? amountInputField->text() : std::string();
   const auto amount = engine::parse_int_tolerant(amount_text);
-  const double points = engine::Preferences::instance().get_float("points");
+  const double points = Shared::StoredPoints();
   if (!amount || *amount < std::numeric_limits<std::int32_t>::min() ||
       *amount > std::numeric_limits<std::int32_t>::max() || static_cast<double>(*amount) > points) {
     engine::log_info("invalid amount");

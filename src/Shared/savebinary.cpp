@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "engine/data_folder.h"
+#include "engine/file_writer.h"
 #include "engine/files.h"
 #include "engine/log.h"
 #include "engine/nrbf.h"
@@ -48,7 +49,9 @@ bool save(const std::filesystem::path& path, const nrbf::ObjectPtr& record) {
     engine::log_error("save " + path.string() + ": " + w.error + "; old file kept");
     return false;
   }
-  return engine::write_file_atomic(path, w.bytes);
+  // Off the frame: the writer keeps the order, and a load before it is done reads these bytes.
+  engine::write_file_queued(path, std::move(w.bytes));
+  return true;
 }
 
 std::optional<std::string> load_bytes(const std::filesystem::path& path) {
@@ -302,7 +305,8 @@ bool savebinary::decoderoulette(std::string_view bytes, const std::string& sourc
 bool savebinary::savefunctionroulette() {
   const std::string bytes = encoderoulette();
   if (bytes.empty()) return false;
-  return engine::write_file_atomic(roulettepath(), bytes);
+  engine::write_file_queued(roulettepath(), bytes);
+  return true;
 }
 
 bool savebinary::LoadPlayerroulette() {

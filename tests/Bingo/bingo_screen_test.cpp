@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <string>
 #include <vector>
 
 #include "Bingo/BingoAPIHandler.h"
 #include "Common/ButtonBlinker.h"
+#include "Shared/AppSettings.h"
+#include "Shared/Points.h"
 #include "scenes/lobby_scenes.h"
 #include "tests/support/http_game_fixture.h"
 
@@ -199,6 +202,171 @@ TEST_F(BingoTest, ADoubleUpReplyWithoutItsCardIsDropped) {
     EXPECT_EQ(text_of("Win"), "5") << n;
     EXPECT_EQ(line_of("DoubleCard"), "back") << n;
     EXPECT_TRUE(blinks("Big")) << n;
+  }
+}
+
+// Figures that are no points: each reply's refused figure leaves the last good one on the
+// screen, with a line in the log, and the next good reply's figure is shown.
+TEST_F(BingoTest, FiguresThatAreNoPointsLeaveTheLastGoodOnes) {
+  const nlohmann::json hostile[] = {-1,
+                                    "-1",
+                                    -2147483648LL,
+                                    "9.223372e+18",
+                                    nlohmann::json(9223372036854775808ULL),
+                                    "18446744073709551616.00",
+                                    1e308,
+                                    "abc",
+                                    nullptr};  // null: the reply leaves the figure out
+  // No line on any ticket's top row: the corners and middles of ticket 0's first and third rows.
+  const std::vector<int> no_line = {scenes::bingo_ticket_number(0, 0), scenes::bingo_ticket_number(0, 2),
+                                    scenes::bingo_ticket_number(0, 4), scenes::bingo_ticket_number(0, 10),
+                                    scenes::bingo_ticket_number(0, 12), 1};
+  std::size_t bets = 0;
+  for (const auto& v : hostile) {
+    SCOPED_TRACE(v.dump());
+    const auto with = [&](nlohmann::json body, const char* key) {
+      if (!v.is_null()) body[key] = v;
+      return body;
+    };
+    log_.clear();
+    stake(0);
+    const std::string staked = text_of("Balance");
+    canned(kBet, {{"status", 200}, {"data", with({{"bingo", no_line}}, "win_amount")}});
+    canned(kBet, {{"status", 200}, {"data", with({{"bingo", no_line}, {"win_amount", 0}}, "point")}});
+    play(bets++);
+    EXPECT_EQ(text_of("Win"), "0");
+    EXPECT_EQ(text_of("Number1"), std::to_string(no_line[0])) << "the round itself is played";
+    stake(0);
+    play(bets++);
+    EXPECT_EQ(text_of("Balance"), Shared::PointsText(Shared::ReadPoints(std::string_view(staked), "test").value() - 1));
+    EXPECT_TRUE(log_.contains(v.is_null() ? "without a win figure" : "refused"));
+
+    // A real winning round, then a double-up whose figure is no win: the win as it stood stays.
+    fix_draw(winning_draw());
+    stake(0);
+    play(bets++);
+    ASSERT_EQ(text_of("Win"), "5");
+    canned(kDouble, {{"message", "ok"}, {"data", with({{"double_up_number", 3}}, "win_amount")}});
+    const std::size_t doubles = requests(kDouble);
+    tap("Big");
+    ASSERT_TRUE(run_until([&] { return requests(kDouble) > doubles && !game_->Busy(); }));
+    EXPECT_EQ(text_of("Win"), "5");
+    EXPECT_TRUE(blinks("Take"));
+
+    // A take whose balance is no figure: the server's own balance is asked for and shown.
+    canned(kTake, with(nlohmann::json::object(), "point"));
+    const std::size_t takes = requests(kTake);
+    tap("Take");
+    ASSERT_TRUE(run_until([&] { return text_of("Win") == "0" && !game_->Busy(); }));
+    ASSERT_TRUE(run_until([&] { return text_of("Balance") == Shared::PointsText(server_balance()); }))
+        << text_of("Balance");
+    tap("Take");  // the canned take booked nothing: this one books the win
+    ASSERT_TRUE(run_until([&] { return requests(kTake) == takes + 2 && !game_->Busy(); }));
+    EXPECT_EQ(text_of("Balance"), Shared::PointsText(server_balance()));
+    EXPECT_EQ(Shared::StoredPoints(), server_balance());
+  }
+}
+
+// Balances and wins at the edges of what a float or an int keeps are shown to the point.
+TEST_F(BingoTest, FiguresAtTheEdgesShowExactly) {
+  const struct {
+    double figure;
+    const char* balance;
+    const char* win;
+    const char* doubled;
+  } cases[] = {{100000, "100000.00", "100000", "200000"},
+               {5000000, "5000000.00", "5000000", "10000000"},
+               {123456789, "123456789.00", "123456789", "246913578"},
+               {2147483647, "2147483647.00", "2147483647", "4294967294"}};
+  std::size_t bets = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.balance);
+    stake(0);
+    canned(kBet, {{"status", 200}, {"data", {{"win_amount", c.figure}, {"bingo", winning_draw()}, {"point", c.figure}}}});
+    play(bets++);
+    EXPECT_EQ(text_of("Balance"), c.balance);
+    EXPECT_EQ(text_of("Win"), c.win);
+    EXPECT_EQ(Shared::StoredPoints(), c.figure);
+    canned(kDouble, {{"message", "ok"}, {"data", {{"double_up_number", 10}, {"win_amount", 2 * c.figure}}}});
+    tap("Big");
+    ASSERT_TRUE(run_until([&] { return !game_->Busy() && text_of("Win") == c.doubled; })) << text_of("Win");
+    canned(kTake, {{"point", 3 * c.figure}});
+    tap("Take");
+    ASSERT_TRUE(run_until([&] { return text_of("Win") == "0" && !game_->Busy(); }));
+    EXPECT_EQ(text_of("Balance"), Shared::PointsText(3 * c.figure));
+    EXPECT_EQ(Shared::StoredPoints(), 3 * c.figure);
+  }
+}
+
+// A restart of the server or a stall past the time-out, at each step of a round: the request
+// it hits fails, and the next good reply shows the server's balance.
+TEST_F(BingoTest, AfterAFaultTheNextGoodReplyShowsTheServersBalance) {
+  using std::chrono::milliseconds;
+  Shared::AppSettings::Get().http_timeout = milliseconds(250);
+  constexpr milliseconds kFault(500);
+  enum class Fault { Restart, Stall };
+  enum class Step { Bet, DoubleUp, Take };
+  const struct {
+    const char* what;
+    Fault fault;
+    Step step;
+  } cases[] = {
+      {"restart at the bet", Fault::Restart, Step::Bet},
+      {"stall at the bet", Fault::Stall, Step::Bet},
+      {"restart at the double-up", Fault::Restart, Step::DoubleUp},
+      {"stall at the double-up", Fault::Stall, Step::DoubleUp},
+      {"restart at the take", Fault::Restart, Step::Take},
+      {"stall at the take", Fault::Stall, Step::Take},
+  };
+  const std::vector<int> no_line = {scenes::bingo_ticket_number(0, 0), scenes::bingo_ticket_number(0, 2),
+                                    scenes::bingo_ticket_number(0, 4), scenes::bingo_ticket_number(0, 10),
+                                    scenes::bingo_ticket_number(0, 12), 1};
+  // The tap the fault catches: its request fails, and the screen is free again.
+  const auto tap_into_fault = [&](const char* button) {
+    const auto back_at = std::chrono::steady_clock::now() + kFault + milliseconds(100);
+    tap(button);
+    ASSERT_TRUE(run_until([&] { return !game_->Busy(); }));
+    // Frames at the wall clock's pace until the server is back.
+    ASSERT_TRUE(test_support::frames_at_real_pace([&] { return std::chrono::steady_clock::now() > back_at; },
+                                                  [&] { frame(); }, std::chrono::seconds(3)));
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    control("reset", nlohmann::json::object());
+    reload();
+    if (c.step != Step::Bet) {
+      fix_draw(winning_draw());
+      stake(0);
+      play(0);
+      ASSERT_EQ(text_of("Win"), "5");
+    } else {
+      control("fix", {{"bingo", {no_line, no_line}}});
+      stake(0);
+    }
+    control("fix", {{"bingoDouble", {10, 10}}});  // a Jack: big wins
+    if (c.fault == Fault::Restart) backend_.restart(kFault, 3000);
+    else backend_.stall(kFault);
+    switch (c.step) {
+      case Step::Bet:
+        tap_into_fault("Start");
+        EXPECT_EQ(text_of("Bet1"), "1") << "the stake stays on the ticket";
+        play(requests(kBet));
+        break;
+      case Step::DoubleUp:
+        tap_into_fault("Big");
+        tap("Big");  // after a restart nothing is left to double: the win shown stays for the take
+        ASSERT_TRUE(run_until([&] { return !game_->Busy(); }));
+        break;
+      case Step::Take:
+        tap_into_fault("Take");
+        break;
+    }
+    if (game_->PendingWin() > 0) {
+      tap("Take");
+      ASSERT_TRUE(run_until([&] { return text_of("Win") == "0" && !game_->Busy(); }));
+    }
+    EXPECT_EQ(text_of("Balance"), Shared::PointsText(server_balance()));
+    EXPECT_EQ(Shared::StoredPoints(), server_balance());
   }
 }
 

@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 #include <string_view>
 
 #include "Common/ButtonBlinker.h"
 #include "JokerBonus/Scripts/APIHandler.h"
+#include "Shared/AppSettings.h"
 #include "Shared/Points.h"
 #include "tests/support/http_game_fixture.h"
 
@@ -345,6 +347,108 @@ TEST_F(JokerTest, AMysteryCardNotInTheDeckIsDropped) {
   EXPECT_EQ(server_balance(), 5001);
 }
 
+// The table's own balance keeps every point of figures a float or an int cannot hold.
+TEST_F(JokerTest, BalancesAtTheEdgesShowExactly) {
+  const struct {
+    double stored;
+    const char* shown;
+    const char* after_bet;
+  } cases[] = {{100000, "100000.00", "99999.00"},
+               {5000000, "5000000.00", "4999999.00"},
+               {123456789, "123456789.00", "123456788.00"},
+               {2147483647, "2147483647.00", "2147483646.00"},
+               {4294967296, "4294967296.00", "4294967295.00"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.shown);
+    Shared::StorePoints(c.stored);
+    reload();
+    EXPECT_EQ(text_of("Balance"), c.shown);
+    bet(1);
+    EXPECT_EQ(text_of("Balance"), c.after_bet);
+    EXPECT_EQ(Shared::StoredPoints(), c.stored - 1);
+  }
+}
+
+// A restart of the server or a stall past the time-out during a hand: the request it hits
+// fails, and the hand ends on the server's balance, whatever the table believed.
+TEST_F(JokerTest, AfterAFaultTheHandEndsOnTheServersBalance) {
+  using std::chrono::milliseconds;
+  Shared::AppSettings::Get().http_timeout = milliseconds(250);
+  constexpr milliseconds kFault(500);
+  const struct {
+    const char* what;
+    bool restart;
+    const char* button;  // the tap the fault catches
+  } cases[] = {{"restart at the second deal", true, "Deal"},
+               {"stall at the take", false, "Take"},
+               {"restart at the take", true, "Take"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    control("reset", nlohmann::json::object());
+    Shared::StorePoints(server_balance());
+    reload();
+    const bool at_deal = std::string_view(c.button) == "Deal";
+    // Nothing held and no win at the first deal; a pair of Queens pays 2 for a bet of 1.
+    if (at_deal) fix_deals({"2C 5D 7H 9S 3D", "QS QH 4C 7D 9H"});
+    else fix_deals({"QS QH 4C 7D 9H"});
+    bet(1);
+    deal();
+    ASSERT_EQ(game_->isHand, !at_deal);
+    if (c.restart) backend_.restart(kFault, 3000);
+    else backend_.stall(kFault);
+    const auto back_at = std::chrono::steady_clock::now() + kFault + milliseconds(100);
+    tap(c.button);
+    ASSERT_TRUE(run_until([&] { return !game_->Dealing() && !game_->Taking(); }));
+    // Frames at the wall clock's pace until the server is back.
+    ASSERT_TRUE(test_support::frames_at_real_pace([&] { return std::chrono::steady_clock::now() > back_at; },
+                                                  [&] { frame(); }, std::chrono::seconds(3)));
+    if (at_deal) {
+      deal();  // the server forgot the hand: this is a new one, its bet booked again
+      ASSERT_TRUE(game_->isHand);
+    }
+    tap("Take");
+    ASSERT_TRUE(run_until([&] { return !game_->isHand && usable("Bet"); }));
+    EXPECT_EQ(text_of("Balance"), Shared::PointsText(server_balance()));
+    EXPECT_EQ(Shared::StoredPoints(), server_balance());
+    const nlohmann::json hand = state()["joker"].value(kPlayer, nlohmann::json::object());
+    EXPECT_FALSE(hand.value("open", false)) << "no hand is left open on the server";
+  }
+}
+
+// After a deal served past its time-out the table waits for the server's balance; a figure
+// that is no points is never taken, and the next good one is.
+TEST_F(JokerTest, AServerBalanceThatIsNoFigureIsNeverTaken) {
+  const nlohmann::json hostile[] = {-1,
+                                    "-1",
+                                    -2147483648LL,
+                                    "9.223372e+18",
+                                    nlohmann::json(9223372036854775808ULL),
+                                    "18446744073709551616.00",
+                                    1e308,
+                                    "abc",
+                                    nullptr};
+  const auto server_says = [&](const nlohmann::json& balance) {
+    ASSERT_EQ(backend_.post("/api/lobbytest/balance", {{"email", kPlayer}, {"balance", balance}}).status, 200);
+  };
+  bet(1);
+  control("late", {{"path", kDeal}, {"ms", 3000}});
+  tap("Deal");
+  ASSERT_TRUE(run_until([&] { return !game_->Dealing(); }, 5));
+  control("late", {{"path", kDeal}, {"ms", 0}});
+  for (const auto& v : hostile) {
+    SCOPED_TRACE(v.dump());
+    server_says(v);
+    run_for(2.5);  // the table asks again every 2 s
+    EXPECT_EQ(text_of("Balance"), "4999.00");
+    EXPECT_FALSE(usable("Bet"));
+  }
+  EXPECT_TRUE(log_.contains("balance request: refused the figure \"9.223372e+18\""));
+  server_says(4321);
+  ASSERT_TRUE(run_until([&] { return usable("Bet"); }, 5));
+  EXPECT_EQ(text_of("Balance"), "4321.00");
+  EXPECT_EQ(Shared::StoredPoints(), 4321);
+}
+
 TEST_F(JokerTest, ALeftTableNeverHearsItsReply) {
   bet(1);
   tap("Deal");
@@ -367,9 +471,11 @@ TEST_F(JokerTest, ALeftTableNeverHearsItsReply) {
 
 TEST(JokerRequests, TheBalanceGoesAsPlainDecimalText) {
   const struct {
-    float in;
+    double in;
     const char* out;
-  } cases[] = {{215, "215"}, {207.5f, "207.5"}, {0, "0"}, {10000000, "10000000"}, {0.25f, "0.25"}};
+  } cases[] = {{215, "215"},           {207.5, "207.5"},         {0, "0"},
+               {10000000, "10000000"}, {0.25, "0.25"},           {123456789, "123456789"},
+               {2147483647, "2147483647"}, {123456789.05, "123456789.05"}};
   for (const auto& c : cases) EXPECT_EQ(APIHandler::BalanceText(c.in), c.out) << c.in;
 }
 

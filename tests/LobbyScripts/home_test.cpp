@@ -6,6 +6,7 @@
 
 #include "LobbyScripts/PanelOpeners.h"
 #include "LobbyScripts/SettingScript.h"
+#include "Shared/Points.h"
 #include "tests/LobbyScripts/lobby_fixture.h"
 
 namespace lobby_test {
@@ -24,31 +25,44 @@ TEST(HomeScriptFormat, PointsAreShownWithTwoDecimals) {
 TEST_F(Home, TheRefreshShowsAndStoresTheServerBalance) {
   login_demo();
   ASSERT_TRUE(run_until([&] { return text_of("Balance") == "5000.00"; }));
+  // Figures past a float's 24 bits and an int's 31 are kept to the point.
   const struct {
     nlohmann::json balance;
     const char* shown;
-    float stored;
-  } cases[] = {{987, "987.00", 987.f}, {-10, "0", 0.f}, {"250", "250.00", 250.f}, {12.75, "12.00", 12.f}};
+    double stored;
+  } cases[] = {{987, "987.00", 987},
+               {"250", "250.00", 250},
+               {12.75, "12.75", 12.75},
+               {100000, "100000.00", 100000},
+               {5000000, "5000000.00", 5000000},
+               {123456789, "123456789.00", 123456789},
+               {2147483647, "2147483647.00", 2147483647}};
   std::size_t asked = state()["balances"].size();
   for (const auto& c : cases) {
     control("balance", {{"email", "VQ1234567890"}, {"balance", c.balance}});
     click("RefreshBtn");
     ASSERT_TRUE(server_seen("balances", ++asked));
     ASSERT_TRUE(run_until([&] { return text_of("Balance") == c.shown; }, 2)) << c.balance << " " << text_of("Balance");
-    EXPECT_EQ(prefs().get_float("points"), c.stored) << c.balance;
+    EXPECT_EQ(Shared::StoredPoints(), c.stored) << c.balance;
   }
 }
 
-TEST_F(Home, ABalanceReplyWithoutANumberChangesNothing) {
+TEST_F(Home, ABalanceReplyWithoutAFigureChangesNothing) {
   login_demo();
   ASSERT_TRUE(run_until([&] { return text_of("Balance") == "5000.00"; }));
-  for (const char* balance : {"lots", ""}) {
+  const nlohmann::json hostile[] = {"lots", "", -1, "-1", -2147483648LL, "9.223372e+18",
+                                    nlohmann::json(9223372036854775808ULL), "18446744073709551616.00", 1e308,
+                                    "abc", nullptr};
+  std::size_t asked = state()["balances"].size();
+  for (const auto& balance : hostile) {
     control("balance", {{"email", "VQ1234567890"}, {"balance", balance}});
     click("RefreshBtn");
+    ASSERT_TRUE(server_seen("balances", ++asked));
     run_for(0.5);
     EXPECT_EQ(text_of("Balance"), "5000.00") << balance;
-    EXPECT_EQ(prefs().get_float("points"), 5000.f);
+    EXPECT_EQ(Shared::StoredPoints(), 5000) << balance;
   }
+  EXPECT_TRUE(log_.contains("balance reply: no figure in data.balance; balance unchanged"));
   // An unknown account has no data; the server being away gives no reply at all.
   prefs().set_string("email", "5555555555");
   click("RefreshBtn");

@@ -141,6 +141,23 @@ TEST_F(Rank, TheListHasOneRowPerEntryAndCrownsOnTheFirstThree) {
   }
 }
 
+TEST_F(Rank, ABalanceShowsAsAWholeFigureOrNotAtAll) {
+  login_demo();
+  const struct {
+    nlohmann::json chip_balance;
+    const char* shown;
+  } cases[] = {{100000, "100000"},  {"123456789", "123456789"}, {2147483647, "2147483647"}, {12.75, "12"},
+               {-1, ""},            {"9.223372e+18", ""},        {1e308, ""},               {"abc", ""}};
+  nlohmann::json list = nlohmann::json::array();
+  int rank = 0;
+  for (const auto& c : cases) list.push_back({{"rank", ++rank}, {"username", "P"}, {"chip_balance", c.chip_balance}});
+  canned("myRank", {{"response", {{"status", true}, {"message", "Rank list"}, {"data", list}}}});
+  click("RankBtn");
+  ASSERT_TRUE(run_until([&] { return live_rows() == std::size(cases); }));
+  const auto r = rows();
+  for (std::size_t i = 0; i < std::size(cases); ++i) EXPECT_EQ(r[i].points, cases[i].shown) << cases[i].chip_balance;
+}
+
 TEST_F(Rank, EachOpeningReplacesTheRowsAndARefusalShowsNothingNew) {
   login_demo();
   for (int opening = 1; opening <= 2; ++opening) {

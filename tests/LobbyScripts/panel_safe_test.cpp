@@ -121,6 +121,11 @@ TEST_F(Safe, RepliesWithoutUsableBalancesChangeNothing) {
       {{"response", {{"status", false}, {"message", "no"}, {"data", {{"chip_balance", 1}, {"safe_balance", 2}}}}}},
       {{"response", {{"status", true}, {"message", "ok"}, {"data", {{"chip_balance", "abc"}, {"safe_balance", 2}}}}}},
       {{"response", {{"status", true}, {"message", "ok"}, {"data", {{"chip_balance", -1}, {"safe_balance", 2}}}}}},
+      {{"response", {{"status", true}, {"message", "ok"}, {"data", {{"chip_balance", "9.223372e+18"}, {"safe_balance", 2}}}}}},
+      {{"response", {{"status", true}, {"message", "ok"}, {"data", {{"chip_balance", 1e308}, {"safe_balance", 2}}}}}},
+      {{"response", {{"status", true}, {"message", "ok"}, {"data", {{"chip_balance", 2}, {"safe_balance", "18446744073709551616.00"}}}}}},
+      {{"response", {{"status", true}, {"message", "ok"}, {"data", {{"chip_balance", 2}, {"safe_balance", -2147483648LL}}}}}},
+      {{"response", {{"status", true}, {"message", "ok"}, {"data", {{"chip_balance", 2147483648LL}, {"safe_balance", 2}}}}}},
       {{"response", {{"status", true}, {"message", "ok"}, {"data", nullptr}}}},
       "<html>502</html>",
   };

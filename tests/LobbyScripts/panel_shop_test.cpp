@@ -118,6 +118,8 @@ TEST_F(Shop, OnlyAUsableBalanceInAnAcceptedReplyIsApplied) {
       {{{"response", {{"status", false}, {"message", "declined"}, {"data", {{"total_chip_balance", 9}}}}}}, 700, "declined"},
       {{{"response", {{"status", true}, {"message", "odd"}, {"data", {{"total_chip_balance", "abc"}}}}}}, 700, "odd"},
       {{{"response", {{"status", true}, {"message", ""}, {"data", {{"total_chip_balance", -5}}}}}}, 700, nullptr},
+      {{{"response", {{"status", true}, {"message", ""}, {"data", {{"total_chip_balance", nlohmann::json(9223372036854775808ULL)}}}}}}, 700, nullptr},
+      {{{"response", {{"status", true}, {"message", ""}, {"data", {{"total_chip_balance", "9.223372e+18"}}}}}}, 700, nullptr},
       {{{"response", {{"status", true}, {"message", ""}, {"data", nullptr}}}}, 700, nullptr},
       {"<html>bad gateway</html>", 700, "The server sent a reply that could not be read"},
       {{{"response", {{"status", "true"}, {"message", "again"}, {"data", {{"total_chip_balance", 800.0}}}}}}, 800, "again"},

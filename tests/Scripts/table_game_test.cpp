@@ -219,6 +219,18 @@ TEST_F(TableGame, TheTableSurvivesARestartAndAPause) {
   EXPECT_EQ(bet(), 200);
 }
 
+TEST_F(TableGame, ARecordWithMoneyBelowNothingIsReadAsNoMoney) {
+  const auto file = Infrastructure::SaveRoundGateway::file_path();
+  std::filesystem::create_directories(file.parent_path());
+  ASSERT_TRUE(engine::write_file_atomic(
+      file, R"({"idPlayer":"Kenzo318","playerMoney":-2147449696,"playerTable":"{\"TableChips\":[]}"})"));
+  engine::LogCapture log;
+  open_table();
+  EXPECT_EQ(money(), 0);
+  EXPECT_EQ(bet(), 0);
+  EXPECT_TRUE(log.contains("holds the money -2147449696; read as 0"));
+}
+
 TEST_F(TableGame, BackKeyNeedsASecondPressWithinHalfASecond) {
   open_table();
   engine::Input::press_key(engine::KeyCode::Escape);

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/file_writer.h"
 #include "engine/files.h"
 #include "engine/log.h"
 #include "engine/nrbf.h"
@@ -550,6 +551,7 @@ TEST(PlayerDataRecord, TakesUpToTenStakesAndTheWin) {
 TEST_F(LastRoundFiles, FileOfAnotherGameRestoresNothing) {
   Funtargetlast::winningAmount = 120;
   ASSERT_TRUE(savebinary::savefunctionfuntarget());
+  engine::flush_file_writes();
   fs::copy_file(tmp_ / "funtarget.nms", tmp_ / "roulette.nms");
   fs::copy_file(tmp_ / "funtarget.nms", tmp_ / "andar.nms");
   engine::LogCapture log;
@@ -664,6 +666,7 @@ TEST_F(LastRoundFiles, FailedWriteKeepsThePreviousFile) {
   fill_roulette();
   ASSERT_TRUE(savebinary::savefunctionroulette());
   const std::string good = file_bytes(tmp_ / "roulette.nms");
+  engine::flush_file_writes();  // the good copy is on disk before the disk fills
 
   // A file size limit makes the write itself fail, as a full disk would (even for root).
   Roulettelast::winnervalue = 1;
@@ -674,11 +677,12 @@ TEST_F(LastRoundFiles, FailedWriteKeepsThePreviousFile) {
   rlimit tiny = old;
   tiny.rlim_cur = 64;
   ::setrlimit(RLIMIT_FSIZE, &tiny);
-  const bool saved = savebinary::savefunctionroulette();
+  // The save is handed to the file writer, whose write fails under the limit.
+  EXPECT_TRUE(savebinary::savefunctionroulette());
+  engine::flush_file_writes();
   ::setrlimit(RLIMIT_FSIZE, &old);
   ::signal(SIGXFSZ, previous);
 
-  EXPECT_FALSE(saved);
   EXPECT_TRUE(log.contains("old file kept"));
   EXPECT_EQ(file_bytes(tmp_ / "roulette.nms"), good);
   for (const auto& e : fs::directory_iterator(tmp_.path()))

@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "engine/credentials.h"
+#include "engine/file_writer.h"
 #include "engine/files.h"
 #include "engine/log.h"
 #include "engine/temp_folder.h"
@@ -84,6 +85,7 @@ TEST_F(PreferencesTest, SaveThenNextRunReadsEveryValueExactly) {
   ASSERT_TRUE(prefs().save());
   EXPECT_FALSE(prefs().dirty());
 
+  engine::flush_file_writes();  // the writer thread puts it on disk
   struct stat st{};
   ASSERT_EQ(::stat(prefs().file_path().c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0600u);
@@ -149,7 +151,8 @@ TEST_F(PreferencesTest, FailedSaveKeepsMemoryAndStaysDirty) {
   fs::create_directories(prefs().file_path() / "x");
   prefs().set_int("a", 2);
   engine::LogCapture log;
-  EXPECT_FALSE(prefs().save());
+  EXPECT_TRUE(prefs().save());  // handed to the writer, which fails later
+  engine::flush_file_writes();
   EXPECT_EQ(log.lines().size(), 1u);
   EXPECT_TRUE(prefs().dirty());
   EXPECT_EQ(prefs().get_int("a"), 2);

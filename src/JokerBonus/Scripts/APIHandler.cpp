@@ -1,22 +1,16 @@
 #include "JokerBonus/Scripts/APIHandler.h"
 
-#include <charconv>
 #include <cmath>
 #include <utility>
 
-#include "engine/number_text.h"
+#include "Shared/Points.h"
 
-std::string APIHandler::BalanceText(float balance) {
+std::string APIHandler::BalanceText(double balance) {
   if (!std::isfinite(balance)) return "0";
-  // Shortest form that reads back to the same float, written without an exponent.
-  const double wide = engine::widen_float(balance);
-  char buf[64];
-  auto r = std::to_chars(buf, buf + sizeof buf, wide, std::chars_format::fixed);
-  std::string s(buf, r.ptr);
-  if (s.find('.') != std::string::npos) {
-    while (s.back() == '0') s.pop_back();
-    if (s.back() == '.') s.pop_back();
-  }
+  // The points' two decimals, then only the fraction there is.
+  std::string s = Shared::PointsText(balance);
+  while (s.back() == '0') s.pop_back();
+  if (s.back() == '.') s.pop_back();
   return s == "-0" ? "0" : s;
 }
 
@@ -33,7 +27,7 @@ engine::Routine APIHandler::DoubleUp(const std::string& playerId,
                                                          std::move(callback), std::move(failed));
 }
 
-engine::Routine APIHandler::TakeAmount(const std::string& playerId, float updateBalance,
+engine::Routine APIHandler::TakeAmount(const std::string& playerId, double updateBalance,
                                        std::function<void(const TakeAmountData&)> callback, Failed failed) {
   return Shared::GameFormRequest<TakeAmountData>(
       "/user/jokerTakeAmount", {{"playerId", playerId}, {"updateBalance", BalanceText(updateBalance)}},

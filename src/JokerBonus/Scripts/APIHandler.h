@@ -18,11 +18,11 @@ class APIHandler {
   static engine::Routine DoubleUp(const std::string& playerId,
                                   std::function<void(const JokerBonusDoubleUpData&)> callback, Failed failed = {});
   // The client states the balance it ends the hand with; the server checks it.
-  static engine::Routine TakeAmount(const std::string& playerId, float updateBalance,
+  static engine::Routine TakeAmount(const std::string& playerId, double updateBalance,
                                     std::function<void(const TakeAmountData&)> callback, Failed failed = {});
   static engine::Routine GetBalance(const std::string& playerId,
                                     std::function<void(const JokerPlayerBalanceData&)> callback, Failed failed = {});
 
-  // 215 as "215", 207.5 as "207.5": no exponent, no grouping.
-  static std::string BalanceText(float balance);
+  // 215 as "215", 207.5 as "207.5", 123456789 as itself: no exponent, no grouping.
+  static std::string BalanceText(double balance);
 };

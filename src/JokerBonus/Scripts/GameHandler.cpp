@@ -1,6 +1,7 @@
 #include "JokerBonus/Scripts/GameHandler.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <optional>
 
@@ -36,7 +37,7 @@ JokerHands::CardValue value_of(const Card* c) { return {c->rank, c->suit}; }
 void GameHandler::Start() {
   cardList = gameObject()->GetComponent<CardList>();
   // A stored balance below 0 (an older build could leave one) plays as 0.
-  score = std::max(0.f, static_cast<float>(Shared::StoredPoints()));
+  score = std::max(0.0, Shared::StoredPoints());
   PutBacks();
   SetBetValue(0);
   if (Score_Text) Score_Text->set_text(Shared::PointsText(score));
@@ -63,8 +64,8 @@ void GameHandler::SetBetValue(std::int32_t v) {
   if (Bet_Text) Bet_Text->set_text(std::to_string(betValue));
 }
 
-void GameHandler::AddScore(std::int32_t v) {
-  score += static_cast<float>(v);
+void GameHandler::AddScore(double v) {
+  score += v;
   if (Score_Text) Score_Text->set_text(Shared::PointsText(score));
   Shared::StorePoints(score);
 }
@@ -112,9 +113,11 @@ void GameHandler::OnDealFailed(Shared::FormRequestFailure why) {
 }
 
 // A deal that timed out may still have been served: the server then holds a hand this table
-// never saw, with its bet booked. Its balance is the truth; that hand is closed there as a
-// hand without a win (the take of the server's own balance) and the table starts over from
-// it. Until then nothing can be played; the close button still works.
+// never saw, with its bet booked. A refused take on a balance other than the server's means
+// the same: the books differ (a restart forgot the hand, another device played). The
+// server's balance is the truth; the hand is closed there as a hand without a win (the take
+// of the server's own balance) and the table starts over from it. Until then nothing can be
+// played; the close button still works.
 engine::Routine GameHandler::TakeServerState() {
   out_ = Request::ServerState;
   SetInteractable(false);
@@ -123,17 +126,16 @@ engine::Routine GameHandler::TakeServerState() {
     co_await Shared::RequestBalance([&](double b) { balance = b; });
     bool closed = false;
     if (balance)
-      co_await APIHandler::TakeAmount(UserDetail::playerId_Local(), static_cast<float>(*balance),
+      co_await APIHandler::TakeAmount(UserDetail::playerId_Local(), *balance,
                                       [&](const TakeAmountData& r) { closed = r.status == 200; });
     if (closed) {
-      engine::log_info("Deal timed out: the table starts over from the server's balance " +
-                       Shared::PointsText(*balance));
-      score = static_cast<float>(*balance);
+      engine::log_info("The table starts over from the server's balance " + Shared::PointsText(*balance));
+      score = *balance;
       ResetGame();
       SetInteractable(true);
       co_return;
     }
-    engine::log_error("Deal timed out and the server's balance is not settled yet; asking again");
+    engine::log_error("The server's balance is not settled yet; asking again");
     co_await engine::wait(kServerStateRetry);
   }
 }
@@ -314,9 +316,8 @@ void GameHandler::RowPayout(std::string_view label) {
     StartCoroutine(Blink(row, ++blinkGen_));
     engine::GameObject* first = row->child(0);
     auto* amount = first ? first->GetComponent<engine::Text>() : nullptr;
-    const auto n = amount ? engine::parse_int_tolerant(amount->text()) : std::nullopt;
-    winningAmount = n ? static_cast<std::int32_t>(std::clamp<long long>(*n, 0, std::numeric_limits<std::int32_t>::max()))
-                      : 0;
+    const auto n = amount ? engine::parse_double_tolerant(amount->text()) : std::nullopt;
+    winningAmount = n && *n > 0 ? std::trunc(*n) : 0;
   }
 }
 
@@ -346,8 +347,8 @@ void GameHandler::Take() {
 
 void GameHandler::SendTake(bool lost) {
   // The win counts only once the server has accepted the balance it makes.
-  const std::int32_t win = lost ? 0 : winningAmount;
-  const float claimed = std::max(0.f, score + static_cast<float>(win));
+  const double win = lost ? 0 : winningAmount;
+  const double claimed = std::max(0.0, score + win);
   out_ = Request::Take;
   SetInteractable(false);
   StartCoroutine(APIHandler::TakeAmount(
@@ -355,9 +356,9 @@ void GameHandler::SendTake(bool lost) {
       [this, lost, win](const TakeAmountData& r) {
         SetInteractable(true);
         if (r.status != 200) {
-          out_ = Request::None;
           engine::log_error("Take refused: status " + std::to_string(r.status) + " " + r.message);
           AndroidToastMsg::ShowAndroidToastMessage(r.message.empty() ? "Take refused" : r.message);
+          StartCoroutine(AfterRefusedTake());
           return;
         }
         engine::log_info(r.message);
@@ -373,6 +374,23 @@ void GameHandler::SendTake(bool lost) {
         ResetGame();
       },
       [this](Shared::FormRequestFailure why) { OnFailed(why); }));
+}
+
+// A refused take keeps its win for another try, unless the server's balance is not the one
+// this table holds: then the books differ and the server's are taken.
+engine::Routine GameHandler::AfterRefusedTake() {
+  out_ = Request::ServerState;
+  SetInteractable(false);
+  std::optional<double> balance;
+  co_await Shared::RequestBalance([&](double b) { balance = b; });
+  if (balance && std::abs(*balance - score) >= 0.005) {
+    engine::log_error("Take refused, and the server's balance " + Shared::PointsText(*balance) +
+                      " is not this table's " + Shared::PointsText(score));
+    co_await TakeServerState();
+    co_return;
+  }
+  out_ = Request::None;
+  SetInteractable(true);
 }
 
 engine::Routine GameHandler::WaitBeforeReset() {
@@ -419,8 +437,7 @@ void GameHandler::Guess(bool big) {
   if (!card) return;
   const bool right = big ? card->rank >= Rank::Eight : card->rank <= Rank::Six;
   if (right) {
-    winningAmount = static_cast<std::int32_t>(
-        std::min<std::int64_t>(std::int64_t{winningAmount} * 2, std::numeric_limits<std::int32_t>::max()));
+    winningAmount = std::min(winningAmount * 2, Shared::kMaxPoints);
     engine::log_info("Correct!");
   } else {
     SetBetValue(0);
@@ -429,7 +446,7 @@ void GameHandler::Guess(bool big) {
   }
   if (typeWon)
     if (engine::GameObject* first = typeWon->child(0))
-      if (auto* amount = first->GetComponent<engine::Text>()) amount->set_text(std::to_string(winningAmount));
+      if (auto* amount = first->GetComponent<engine::Text>()) amount->set_text(Shared::WholePointsText(winningAmount));
   OnlyBlink({"Take"});
   if (auto* image = panel_image(doubleUpPanel))
     if (auto* face = card->gameObject()->GetComponent<engine::Image>()) image->set_sprite(face->sprite());

@@ -45,8 +45,8 @@ class GameHandler : public engine::Component {
   std::vector<std::int32_t> defaultWinningAmounts = {1000, 500, 150, 100, 10, 7, 5, 3, 2, 1};
   engine::Weak<engine::GameObject> typeWon;
   std::int32_t betValue = 0;
-  float score = 200;
-  std::int32_t winningAmount = 0;
+  double score = 200;
+  double winningAmount = 0;  // whole points; a double-up can take it past any int
   bool isHand = false;
   bool blinking = false;
   std::int32_t dealLimit = 2;
@@ -75,7 +75,7 @@ class GameHandler : public engine::Component {
   void CloseScene();
 
   void SetBetValue(std::int32_t v);
-  void AddScore(std::int32_t v);
+  void AddScore(double v);
   void ResetGame();
   void CheckCard();
   void HoldCard(Card* card);
@@ -103,6 +103,7 @@ class GameHandler : public engine::Component {
   void OnFailed(Shared::FormRequestFailure why);
   void OnDealFailed(Shared::FormRequestFailure why);
   engine::Routine TakeServerState();
+  engine::Routine AfterRefusedTake();
   void RowPayout(std::string_view label);
   engine::Routine Blink(engine::Weak<engine::GameObject> row, std::uint64_t generation);
   engine::Routine GoodLuckAnimation();

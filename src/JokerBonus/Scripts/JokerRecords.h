@@ -1,10 +1,12 @@
 // The Joker Bonus server's reply records, read by the general JSON reader: missing keys
-// keep their zero values, unknown keys are ignored. Plain data; any thread.
+// keep their zero values, unknown keys are ignored; a balance goes through the one reader of
+// points and is none when missing or refused. Plain data; any thread.
 #pragma once
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "Shared/Points.h"
 #include "engine/json_record.h"
 
 struct CardsData {
@@ -38,6 +40,6 @@ struct TakeAmountData {
 };
 
 struct JokerPlayerBalanceData {
-  std::int32_t balance = 0;
+  Shared::ServerPoints balance;
   ENGINE_RECORD(JokerPlayerBalanceData, balance)
 };

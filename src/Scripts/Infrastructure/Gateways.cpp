@@ -7,6 +7,7 @@
 #include "Scripts/Assets.h"
 #include "Scripts/Components/Table.h"
 #include "engine/data_folder.h"
+#include "engine/file_writer.h"
 #include "engine/files.h"
 #include "engine/json_record.h"
 #include "engine/log.h"
@@ -81,10 +82,10 @@ engine::Routine save_routine(ViewModel::Round rec, engine::OneShot::Fire done) {
   const std::filesystem::path path = SaveRoundGateway::file_path();
   std::error_code ec;
   std::filesystem::create_directories(path.parent_path(), ec);
-  if (!engine::write_file_atomic(path, text)) {
-    engine::log_error("table roulette: the player record was not saved; the file keeps its last state");
-    co_return;
-  }
+  // The writer thread takes the disk's time; from here on a load reads this text.
+  engine::write_file_queued(path, text, engine::owner_read_write, [](bool ok) {
+    if (!ok) engine::log_error("table roulette: the player record was not saved; the file keeps its last state");
+  });
   engine::log_info("Saved data JSON with the table " + rec.idPlayer + " with " + text);
   const std::string where = path.string();
   while (!engine::file_exists(where)) co_await engine::next_frame();
@@ -102,6 +103,12 @@ engine::Routine load_routine(std::shared_ptr<ViewModel::Round> out, engine::OneS
   if (!rec) {
     engine::log_error("table roulette: the player record is unreadable (" + error + "); it is kept as it is");
     co_return;
+  }
+  if (rec->playerMoney < 0) {
+    // No play takes the money below 0: such a record was damaged, and the player starts from nothing.
+    engine::log_error("table roulette: the player record holds the money " + std::to_string(rec->playerMoney) +
+                      "; read as 0");
+    rec->playerMoney = 0;
   }
   *out = std::move(*rec);
   engine::log_info("Loaded data JSON with the table " + out->idPlayer + " with " + *text);

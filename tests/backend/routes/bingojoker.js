@@ -96,6 +96,12 @@ module.exports = (ctx) => {
     seen = [];
   };
   reset();
+  // A restart forgets what only memory held: Bingo's pending wins and Joker's open hands.
+  // The test's controls (fixed draws, canned replies) are the test's, not the server's.
+  ctx.onRestart(() => {
+    bingo = new Map();
+    joker = new Map();
+  });
 
   const account = (email) => (ctx.accounts ? ctx.accounts.byEmail(email) : undefined);
   const whole = (v) => (/^\d+$/.test(String(v)) ? Number(v) : NaN);
