@@ -1,10 +1,9 @@
 // The server's figures at the table, through its real replies: hostile balances and wins are
 // refused and the last good figure stays; figures at the edges show exactly as sent.
-#include <sys/resource.h>
-
-#include <csignal>
 
 #include "Shared/savebinary.h"
+#include "engine/file_writer.h"
+#include "engine/files.h"
 #include "tests/AndarBahar/table_fixture.h"
 
 namespace andar_test {
@@ -120,26 +119,6 @@ TEST_F(FiguresTest, EdgeFiguresShowExactly) {
   }
 }
 
-// The file size limit makes the next write fail part way, as a full disk does.
-class WriteLimit {
- public:
-  explicit WriteLimit(rlim_t bytes) {
-    old_handler_ = std::signal(SIGXFSZ, SIG_IGN);
-    getrlimit(RLIMIT_FSIZE, &old_);
-    rlimit small = old_;
-    small.rlim_cur = bytes;
-    setrlimit(RLIMIT_FSIZE, &small);
-  }
-  ~WriteLimit() {
-    setrlimit(RLIMIT_FSIZE, &old_);
-    std::signal(SIGXFSZ, old_handler_);
-  }
-
- private:
-  rlimit old_{};
-  void (*old_handler_)(int) = nullptr;
-};
-
 TEST_F(FiguresTest, FailedSaveOfASentBetKeepsTheOldFile) {
   open_table(40);
   bet_accepted();  // the round's file: 100 on A
@@ -147,11 +126,12 @@ TEST_F(FiguresTest, FailedSaveOfASentBetKeepsTheOldFile) {
   start_round();
   tap("Left_100");
   tap("Spot_K");
-  {
-    WriteLimit limit(16);
-    tap("BetOkBtn");
-  }
+  // The disk fails the new copy part way, as a full one does.
+  engine::set_write_hook([](engine::WriteStep step, const std::filesystem::path&) { return step != engine::WriteStep::Write; });
+  tap("BetOkBtn");
   ASSERT_TRUE(server_got("OnBetsPlaced", 2));
+  engine::flush_file_writes();
+  engine::set_write_hook({});
   auto saved = savebinary::LoadPlayerAndar();
   ASSERT_TRUE(saved) << "the last-round file was lost";
   EXPECT_EQ(saved->A_binary, 100);

@@ -63,7 +63,9 @@ class Faults : public RouletteTest {
     control("result", {{"winNo", winNo}});
     ASSERT_TRUE(until_replied([&] { return screen()->PreviousWin_list.back() == std::to_string(winNo); }));
     run_for(10, 0.1);
-    if (asks) ASSERT_TRUE(until_replied([&] { return calls().size() > asked; }));
+    if (asks) {
+      ASSERT_TRUE(until_replied([&] { return calls().size() > asked; }));
+    }
     settle();
   }
   // The server's figures as the table shows them.

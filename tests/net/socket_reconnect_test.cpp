@@ -71,18 +71,19 @@ TEST_F(Reconnect, AStalledServerAnswersLateAndARestartedOneLetsTheClientBackAfte
   record({"open", "connect", "disconnect", "echo"});
   ASSERT_TRUE(up_and_open());
 
+  // Timed from before the request: the stall starts when the server reads it.
+  const auto stalled_at = std::chrono::steady_clock::now();
   backend_.stall(std::chrono::milliseconds(400));
-  const auto sent_at = std::chrono::steady_clock::now();
   client_->emit("echo", {{"n", 1}});
   ASSERT_TRUE(pump_until([&] { return count(R"(echo{"n":1})") == 1; }));
-  EXPECT_GE(std::chrono::steady_clock::now() - sent_at, std::chrono::milliseconds(300));
+  EXPECT_GE(std::chrono::steady_clock::now() - stalled_at, std::chrono::milliseconds(400));
 
   const std::string first = client_->connection_id();
   const auto cut_at = std::chrono::steady_clock::now();
   backend_.restart(std::chrono::milliseconds(1500));
   ASSERT_TRUE(pump_until([&] { return count("disconnect") == 1; }));
   ASSERT_TRUE(pump_until([&] { return count("connect") == 2; }, std::chrono::seconds(15)));
-  EXPECT_GE(std::chrono::steady_clock::now() - cut_at, std::chrono::milliseconds(1400));
+  EXPECT_GE(std::chrono::steady_clock::now() - cut_at, std::chrono::milliseconds(1500));
   EXPECT_NE(client_->connection_id(), first);
 }
 
