@@ -87,10 +87,10 @@ class RoundLayoutTest : public ::testing::Test {
   void frames(int n) {
     for (int i = 0; i < n; ++i) frame();
   }
-  // Driven time; the network gets a moment each frame.
+  // Driven time in tenths of a second, the tables' coarsest step; the network gets a moment each frame.
   void run(double seconds) {
     const double end = engine::Time::time + seconds;
-    while (engine::Time::time + 1e-9 < end) frame();
+    while (engine::Time::time + 1e-9 < end) frame(std::min(0.1, end - engine::Time::time));
   }
   // For what only the network decides: frames of no game time, real time between them.
   bool until_network(const std::function<bool()>& cond, std::chrono::milliseconds real = std::chrono::seconds(5)) {
@@ -110,7 +110,7 @@ class RoundLayoutTest : public ::testing::Test {
     const auto real_end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     while (!cond()) {
       if (engine::Time::time >= end || std::chrono::steady_clock::now() >= real_end) return cond();
-      frame();
+      frame(0.1);
     }
     return true;
   }
@@ -296,7 +296,7 @@ TEST_F(RoundLayoutTest, FunTargetThroughARound) {
 TEST_F(RoundLayoutTest, TripleChanceThroughARound) {
   control("tripletest/config", {{"auto", false}, {"round", 40}});
   enter("TripleFun2", "JoiningPanel");
-  control("tripletest/start", {{"seconds", 30}});
+  control("tripletest/start", {{"seconds", 15}});
   settle();
   for (const char* name : {"Chip50", "Single5", "Double45", "Section400", "Triple57", "BetOk"}) tap(name);
   settle();
