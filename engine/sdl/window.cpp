@@ -985,6 +985,25 @@ struct WindowFrontEnd::Impl {
     }
   }
 
+  // The share of the rectangle r under the turned item, from a grid of points across r.
+  float turned_share(const SDL_FRect& r, const Item& it) const {
+    const Vec2 size = it.obj->rect().size;
+    const float k = scale();
+    const float hw = std::fabs(size.x * it.x.scale.x) * k / 2, hh = std::fabs(size.y * it.x.scale.y) * k / 2;
+    const SDL_FPoint c = px(it.x.center);
+    const double rad = it.x.angle * std::numbers::pi / 180.0;
+    const float cs = static_cast<float>(std::cos(rad)), sn = static_cast<float>(std::sin(rad));
+    int inside = 0, all = 0;
+    for (int i = 0; i < 8; ++i)
+      for (int j = 0; j < 4; ++j, ++all) {
+        const float x = r.x + r.w * (static_cast<float>(i) + 0.5f) / 8 - c.x, y = r.y + r.h * (static_cast<float>(j) + 0.5f) / 4 - c.y;
+        // Into the item's own axes (the picture's y runs down).
+        const float u = x * cs - y * sn, v = x * sn + y * cs;
+        if (std::fabs(u) <= hw && std::fabs(v) <= hh) ++inside;
+      }
+    return static_cast<float>(inside) / static_cast<float>(all);
+  }
+
   // The faults a player would see in the picture now: see WindowFrontEnd::layout_faults.
   std::vector<std::string> layout_faults() {
     collect_all();
@@ -1076,8 +1095,7 @@ struct WindowFrontEnd::Impl {
         auto* img = later.obj->GetComponent<Image>();
         if (!img || !img->enabled() || img->fill_amount() < 0.999f || later.alpha * img->color().a < 0.95f) continue;
         if (below(later.obj, it.obj) || modal_of(later.obj) != layer) continue;
-        if (std::fmod(std::fabs(later.x.angle), 360.f) > 0.01f) continue;
-        const float share = area(cut(s.r, box(later))) / area(s.r);
+        const float share = std::fmod(std::fabs(later.x.angle), 360.f) > 0.01f ? turned_share(s.r, later) : area(cut(s.r, box(later))) / area(s.r);
         if (share > (s.is_text ? 0.1f : 0.5f)) {
           faults.push_back(what + ": covered by " + later.obj->name());
           break;
