@@ -212,6 +212,14 @@ TEST_F(RoundLayoutTest, TheRouletteThroughARound) {
   settle();
   run(0.5);
   expect_clean("Roulette with a win");
+  // The wheel stops wherever the number lies: turned any way, it leaves the board readable.
+  auto* disk = engine::world().find("WheelDisk", true);
+  ASSERT_NE(disk, nullptr);
+  const engine::Vec3 turn = disk->rect().euler;
+  for (const float angle : {15.f, 30.f, 45.f, 60.f, 75.f}) {
+    disk->rect().euler = {turn.x, turn.y, angle};
+    expect_clean("Roulette with its wheel turned " + std::to_string(static_cast<int>(angle)));
+  }
 }
 
 TEST_F(RoundLayoutTest, AndarBaharThroughARound) {
