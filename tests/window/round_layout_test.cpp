@@ -181,6 +181,20 @@ class RoundLayoutTest : public ::testing::Test {
     }
   }
 
+  // A wheel stops wherever the result lies: turned any way, it leaves the table readable.
+  void expect_clean_turned(const std::string& table, const std::vector<std::string>& wheels) {
+    for (const std::string& name : wheels) {
+      auto* wheel = engine::world().find(name, true);
+      ASSERT_NE(wheel, nullptr) << name;
+      const engine::Vec3 turn = wheel->rect().euler;
+      for (const float angle : {15.f, 30.f, 45.f, 60.f, 75.f}) {
+        wheel->rect().euler = {turn.x, turn.y, angle};
+        expect_clean(table + " with " + name + " turned " + std::to_string(static_cast<int>(angle)));
+      }
+      wheel->rect().euler = turn;
+    }
+  }
+
   engine::TempFolder folder_;
   test_support::Backend backend_;
   std::unique_ptr<engine::WindowFrontEnd> window_;
@@ -212,14 +226,7 @@ TEST_F(RoundLayoutTest, TheRouletteThroughARound) {
   settle();
   run(0.5);
   expect_clean("Roulette with a win");
-  // The wheel stops wherever the number lies: turned any way, it leaves the board readable.
-  auto* disk = engine::world().find("WheelDisk", true);
-  ASSERT_NE(disk, nullptr);
-  const engine::Vec3 turn = disk->rect().euler;
-  for (const float angle : {15.f, 30.f, 45.f, 60.f, 75.f}) {
-    disk->rect().euler = {turn.x, turn.y, angle};
-    expect_clean("Roulette with its wheel turned " + std::to_string(static_cast<int>(angle)));
-  }
+  expect_clean_turned("Roulette", {"WheelDisk"});
 }
 
 TEST_F(RoundLayoutTest, AndarBaharThroughARound) {
@@ -299,6 +306,7 @@ TEST_F(RoundLayoutTest, FunTargetThroughARound) {
   settle();
   run(0.5);
   expect_clean("Fun Target with a win");
+  expect_clean_turned("Fun Target", {"Wheel"});
 }
 
 TEST_F(RoundLayoutTest, TripleChanceThroughARound) {
@@ -318,6 +326,7 @@ TEST_F(RoundLayoutTest, TripleChanceThroughARound) {
   run(6);
   settle();
   expect_clean("Triple Chance with a win");
+  expect_clean_turned("Triple Chance", {"OuterWheel", "MidWheel", "InnerWheel"});
 }
 
 TEST_F(RoundLayoutTest, BingoAfterADrawAndJokerAfterADeal) {
