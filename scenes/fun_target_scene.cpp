@@ -140,13 +140,13 @@ void build_fun_target_scene(engine::Scene& scene) {
         // Five each side of the wheel's arrow.
         text(history, "History" + std::to_string(i), "", {(i < 5 ? -460.f : -440.f) + 100.f * static_cast<float>(i), 0, 90, 60}, 36));
 
-  // The wheel, its face and the pointer.
-  engine::GameObject* wheel_obj = image(root, "Wheel", "ft_wheel", {0, 20, 520, 520})->gameObject();
+  // The wheel, its face and the pointer; turned any way, the wheel stays below the history.
+  engine::GameObject* wheel_obj = image(root, "Wheel", "ft_wheel", {0, -40, 440, 440})->gameObject();
   auto* wheel = wheel_obj->AddComponent<SpinWheelWithoutPlugin>();
   wheel->outerspeed = 450;
   wheel->easeType = engine::Ease::OutQuart;
   wheel->wheelsound = sound(wheel_obj, "WheelTurnSound", "ft_wheel_turn", 5, true);
-  engine::Image* face_image = image(root, "Face", "ft_face_x1_b", {0, 20, 220, 220});
+  engine::Image* face_image = image(root, "Face", "ft_face_x1_b", {0, -40, 190, 190});
   engine::GameObject* face_obj = face_image->gameObject();
   auto* face_anim = face_obj->AddComponent<engine::Animator>();
   const std::array<std::string, 4> faces = {"ft_face_x2", "ft_face_x1_a", "ft_face_x1_b", "ft_face_x1_c"};
@@ -164,7 +164,7 @@ void build_fun_target_scene(engine::Scene& scene) {
   face->resultImage = face_image;
   face->sprites.assign(faces.begin(), faces.end());
   wheel->innerWheel = face;
-  engine::GameObject* arrow = image(root, "Arrow", "ft_arrow_0", {0, 295, 50, 60})->gameObject();
+  engine::GameObject* arrow = image(root, "Arrow", "ft_arrow_0", {0, 205, 50, 60})->gameObject();  // on the wheel's rim
   blinker(arrow, "ft_arrow_0", "ft_arrow_1");
   screen->arrow = arrow;
   auto* caption = root->AddComponent<WheelCaption>();

@@ -196,7 +196,8 @@ void build_wheel(engine::GameObject* table, RouletteScreen* s) {
   s->rouletteObj = clip;
 
   auto* controller = wheel->AddComponent<RouletteWheelController>();
-  engine::GameObject* disk = panel(wheel, "WheelDisk", {0, 0, 480, 480}, true, "wheel_disk");
+  // Small enough that, turned any way, its corners stay clear of the board's top row.
+  engine::GameObject* disk = panel(wheel, "WheelDisk", {0, 0, 420, 420}, true, "wheel_disk");
   disk->rect().euler = {RouletteWheelController::kTilt, 0, 0};
   controller->wheelDisk = disk;
   for (std::size_t i = 0; i < Roulette::Gameplay::kPocketOrder.size(); ++i) {
@@ -212,7 +213,7 @@ void build_wheel(engine::GameObject* table, RouletteScreen* s) {
                            230 * std::sin(37 * std::numbers::pi_v<float> / 180.f)};
   controller->ballDropPoint = drop;
   controller->ball = hidden_image(wheel, "Ball", "ball", {0, 0, 20, 20});
-  engine::GameObject* diamonds = panel(wheel, "Diamonds", {0, 0, 500, 500}, true, "wheel_diamonds");
+  engine::GameObject* diamonds = panel(wheel, "Diamonds", {0, 0, 440, 440}, true, "wheel_diamonds");
   diamonds->GetComponent<engine::Image>()->set_color({1, 1, 1, 0.25f});  // the disk shows through its ring
   auto* dia = diamonds->AddComponent<engine::Animator>();
   dia->add_state("Diamond", engine::Seconds(1), true);

@@ -123,6 +123,15 @@ struct WindowFrontEnd::Impl {
     std::uint64_t used;
   };
   std::map<std::string, TextTex> texts;
+  // Plain colour pictures of a see-through fill's size: on the software renderer a copy at a
+  // fixed alpha blends several times faster than a blended fill. A few, the oldest go.
+  struct Veil {
+    SDL_Color colour;
+    int w, h;
+    SDL_Texture* tex;
+    std::uint64_t used;
+  };
+  std::vector<Veil> veils;
   std::uint64_t frames = 0;
   std::uint64_t drawn = 0;
   std::uint64_t pixels_drawn = 0;
@@ -295,19 +304,74 @@ struct WindowFrontEnd::Impl {
     SDL_SetRenderDrawBlendMode(renderer, a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     if (std::fmod(std::fabs(x.angle), 360.f) < 0.01f) {
       const SDL_FRect dst{p.x - w / 2, p.y - h / 2, w, h};
+      if (a < 255 && keeps_picture && w * h >= 128 * 128) {
+        const SDL_Rect at{static_cast<int>(std::lround(dst.x)), static_cast<int>(std::lround(dst.y)), static_cast<int>(std::lround(w)),
+                          static_cast<int>(std::lround(h))};
+        if (SDL_Texture* t = veil({c.r, c.g, c.b, 255}, at.w, at.h)) {
+          SDL_SetTextureAlphaMod(t, a);
+          SDL_RenderCopy(renderer, t, nullptr, &at);
+          return;
+        }
+      }
       SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, a);
       SDL_RenderFillRectF(renderer, &dst);
       return;
     }
-    // Turned: two triangles, far cheaper on the software renderer than a turned copy.
+    // Turned: one plain rectangle per pixel row, each a straight fill. The software renderer
+    // spends a few times as long per pixel on triangles, and far more on a turned copy.
     const double rad = x.angle * std::numbers::pi / 180.0;
     const float cs = static_cast<float>(std::cos(rad)), sn = static_cast<float>(std::sin(rad));
-    const SDL_Color col{c.r, c.g, c.b, a};
-    SDL_Vertex v[4];
     const float dx[4] = {-w / 2, w / 2, w / 2, -w / 2}, dy[4] = {-h / 2, -h / 2, h / 2, h / 2};
-    for (int i = 0; i < 4; ++i) v[i] = {{p.x + dx[i] * cs + dy[i] * sn, p.y - dx[i] * sn + dy[i] * cs}, col, {0, 0}};
-    const int order[6] = {0, 1, 2, 0, 2, 3};
-    SDL_RenderGeometry(renderer, nullptr, v, 4, order, 6);
+    SDL_FPoint v[4];
+    float top = 1e9f, bottom = -1e9f;
+    for (int i = 0; i < 4; ++i) {
+      v[i] = {p.x + dx[i] * cs + dy[i] * sn, p.y - dx[i] * sn + dy[i] * cs};
+      top = std::min(top, v[i].y), bottom = std::max(bottom, v[i].y);
+    }
+    int first = static_cast<int>(std::floor(top)), last = static_cast<int>(std::ceil(bottom));
+    if (SDL_RenderIsClipEnabled(renderer)) {
+      SDL_Rect clip{};
+      SDL_RenderGetClipRect(renderer, &clip);
+      first = std::max(first, clip.y), last = std::min(last, clip.y + clip.h);
+    }
+    spans.clear();
+    for (int y = first; y < last; ++y) {
+      const float mid = static_cast<float>(y) + 0.5f;
+      float left = 1e9f, right = -1e9f;
+      for (int i = 0; i < 4; ++i) {
+        const SDL_FPoint a0 = v[i], a1 = v[(i + 1) % 4];
+        if ((a0.y <= mid) == (a1.y <= mid)) continue;  // the edge does not cross this row
+        const float at = a0.x + (mid - a0.y) / (a1.y - a0.y) * (a1.x - a0.x);
+        left = std::min(left, at), right = std::max(right, at);
+      }
+      if (right > left) spans.push_back({left, static_cast<float>(y), right - left, 1});
+    }
+    SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, a);
+    if (!spans.empty()) SDL_RenderFillRectsF(renderer, spans.data(), static_cast<int>(spans.size()));
+  }
+  std::vector<SDL_FRect> spans;  // the rows of a turned fill, kept for their memory
+
+  SDL_Texture* veil(SDL_Color colour, int w, int h) {
+    if (w <= 0 || h <= 0) return nullptr;
+    for (Veil& v : veils)
+      if (v.w == w && v.h == h && v.colour.r == colour.r && v.colour.g == colour.g && v.colour.b == colour.b) {
+        v.used = frames;
+        return v.tex;
+      }
+    SDL_Surface* surf = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGB888);
+    if (!surf) return nullptr;
+    SDL_FillRect(surf, nullptr, SDL_MapRGB(surf->format, colour.r, colour.g, colour.b));
+    SDL_Texture* tex = SDL_CreateTextureFromSurface(renderer, surf);
+    SDL_FreeSurface(surf);
+    if (!tex) return nullptr;
+    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    if (veils.size() >= 8) {
+      auto oldest = std::min_element(veils.begin(), veils.end(), [](const Veil& a, const Veil& b) { return a.used < b.used; });
+      SDL_DestroyTexture(oldest->tex);
+      veils.erase(oldest);
+    }
+    veils.push_back({colour, w, h, tex, frames});
+    return tex;
   }
 
   // A radial fill from the top, clockwise, over the fraction f of a turn.
@@ -921,6 +985,25 @@ struct WindowFrontEnd::Impl {
     }
   }
 
+  // The share of the rectangle r under the turned item, from a grid of points across r.
+  float turned_share(const SDL_FRect& r, const Item& it) const {
+    const Vec2 size = it.obj->rect().size;
+    const float k = scale();
+    const float hw = std::fabs(size.x * it.x.scale.x) * k / 2, hh = std::fabs(size.y * it.x.scale.y) * k / 2;
+    const SDL_FPoint c = px(it.x.center);
+    const double rad = it.x.angle * std::numbers::pi / 180.0;
+    const float cs = static_cast<float>(std::cos(rad)), sn = static_cast<float>(std::sin(rad));
+    int inside = 0, all = 0;
+    for (int i = 0; i < 8; ++i)
+      for (int j = 0; j < 4; ++j, ++all) {
+        const float x = r.x + r.w * (static_cast<float>(i) + 0.5f) / 8 - c.x, y = r.y + r.h * (static_cast<float>(j) + 0.5f) / 4 - c.y;
+        // Into the item's own axes (the picture's y runs down).
+        const float u = x * cs - y * sn, v = x * sn + y * cs;
+        if (std::fabs(u) <= hw && std::fabs(v) <= hh) ++inside;
+      }
+    return static_cast<float>(inside) / static_cast<float>(all);
+  }
+
   // The faults a player would see in the picture now: see WindowFrontEnd::layout_faults.
   std::vector<std::string> layout_faults() {
     collect_all();
@@ -1012,8 +1095,7 @@ struct WindowFrontEnd::Impl {
         auto* img = later.obj->GetComponent<Image>();
         if (!img || !img->enabled() || img->fill_amount() < 0.999f || later.alpha * img->color().a < 0.95f) continue;
         if (below(later.obj, it.obj) || modal_of(later.obj) != layer) continue;
-        if (std::fmod(std::fabs(later.x.angle), 360.f) > 0.01f) continue;
-        const float share = area(cut(s.r, box(later))) / area(s.r);
+        const float share = std::fmod(std::fabs(later.x.angle), 360.f) > 0.01f ? turned_share(s.r, later) : area(cut(s.r, box(later))) / area(s.r);
         if (share > (s.is_text ? 0.1f : 0.5f)) {
           faults.push_back(what + ": covered by " + later.obj->name());
           break;
@@ -1104,6 +1186,7 @@ WindowFrontEnd::~WindowFrontEnd() {
   if (auto* desk = dynamic_cast<DesktopPlatform*>(&platform())) desk->set_clipboard_sink({});
   Impl& m = *impl_;
   for (auto& [k, t] : m.texts) SDL_DestroyTexture(t.tex);
+  for (auto& v : m.veils) SDL_DestroyTexture(v.tex);
   for (auto& [k, f] : m.fonts)
     if (f) TTF_CloseFont(f);
   if (m.white) SDL_DestroyTexture(m.white);

@@ -87,10 +87,10 @@ class RoundLayoutTest : public ::testing::Test {
   void frames(int n) {
     for (int i = 0; i < n; ++i) frame();
   }
-  // Driven time; the network gets a moment each frame.
+  // Driven time in tenths of a second, the tables' coarsest step; the network gets a moment each frame.
   void run(double seconds) {
     const double end = engine::Time::time + seconds;
-    while (engine::Time::time + 1e-9 < end) frame();
+    while (engine::Time::time + 1e-9 < end) frame(std::min(0.1, end - engine::Time::time));
   }
   // For what only the network decides: frames of no game time, real time between them.
   bool until_network(const std::function<bool()>& cond, std::chrono::milliseconds real = std::chrono::seconds(5)) {
@@ -110,7 +110,7 @@ class RoundLayoutTest : public ::testing::Test {
     const auto real_end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     while (!cond()) {
       if (engine::Time::time >= end || std::chrono::steady_clock::now() >= real_end) return cond();
-      frame();
+      frame(0.1);
     }
     return true;
   }
@@ -181,6 +181,20 @@ class RoundLayoutTest : public ::testing::Test {
     }
   }
 
+  // A wheel stops wherever the result lies: turned any way, it leaves the table readable.
+  void expect_clean_turned(const std::string& table, const std::vector<std::string>& wheels) {
+    for (const std::string& name : wheels) {
+      auto* wheel = engine::world().find(name, true);
+      ASSERT_NE(wheel, nullptr) << name;
+      const engine::Vec3 turn = wheel->rect().euler;
+      for (const float angle : {15.f, 30.f, 45.f, 60.f, 75.f}) {
+        wheel->rect().euler = {turn.x, turn.y, angle};
+        expect_clean(table + " with " + name + " turned " + std::to_string(static_cast<int>(angle)));
+      }
+      wheel->rect().euler = turn;
+    }
+  }
+
   engine::TempFolder folder_;
   test_support::Backend backend_;
   std::unique_ptr<engine::WindowFrontEnd> window_;
@@ -212,6 +226,7 @@ TEST_F(RoundLayoutTest, TheRouletteThroughARound) {
   settle();
   run(0.5);
   expect_clean("Roulette with a win");
+  expect_clean_turned("Roulette", {"WheelDisk"});
 }
 
 TEST_F(RoundLayoutTest, AndarBaharThroughARound) {
@@ -291,12 +306,13 @@ TEST_F(RoundLayoutTest, FunTargetThroughARound) {
   settle();
   run(0.5);
   expect_clean("Fun Target with a win");
+  expect_clean_turned("Fun Target", {"Wheel"});
 }
 
 TEST_F(RoundLayoutTest, TripleChanceThroughARound) {
   control("tripletest/config", {{"auto", false}, {"round", 40}});
   enter("TripleFun2", "JoiningPanel");
-  control("tripletest/start", {{"seconds", 30}});
+  control("tripletest/start", {{"seconds", 15}});
   settle();
   for (const char* name : {"Chip50", "Single5", "Double45", "Section400", "Triple57", "BetOk"}) tap(name);
   settle();
@@ -310,6 +326,7 @@ TEST_F(RoundLayoutTest, TripleChanceThroughARound) {
   run(6);
   settle();
   expect_clean("Triple Chance with a win");
+  expect_clean_turned("Triple Chance", {"OuterWheel", "MidWheel", "InnerWheel"});
 }
 
 TEST_F(RoundLayoutTest, BingoAfterADrawAndJokerAfterADeal) {

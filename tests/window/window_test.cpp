@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -446,6 +447,37 @@ class LookTest : public WindowTest {
     return pixel(x, y);
   }
 };
+
+// A turned square covers its own diamond and nothing beyond it, at every frame of a turn; a
+// see-through veil mixes its colour with what lies under it.
+TEST_F(LookTest, ATurnedFillCoversItsShapeAndAVeilLetsTheSceneThrough) {
+  engine::Image *square = nullptr, *veil = nullptr;
+  engine::world().register_scene("S", [&](engine::Scene& s) {
+    auto* root = scenes::canvas(s);
+    scenes::image(root, "Floor", "", {0, 0, 1920, 1080})->set_color({0, 0, 0, 1});
+    square = scenes::image(root, "Square", "", {-400, 0, 400, 400});
+    square->set_color({1, 0, 0, 1});
+    scenes::image(root, "Under", "", {500, 0, 400, 400})->set_color({1, 1, 1, 1});
+    veil = scenes::image(root, "Veil", "", {500, 0, 400, 400});
+    veil->set_color({0, 0, 1, 0.5f});
+  });
+  engine::world().load_scene("S");
+  run(0.1);
+  for (const float angle : {0.f, 30.f, 45.f}) {
+    SCOPED_TRACE(angle);
+    square->gameObject()->rect().euler = {0, 0, angle};
+    run(0.1);
+    const float r = 200 / std::cos(angle * 3.14159265f / 180);  // the reach along x
+    EXPECT_GT(colour_at({-400, 0}).r, 200);
+    EXPECT_GT(colour_at({-400 + r - 8, 0}).r, 200);
+    EXPECT_LT(colour_at({-400 + r + 8, 0}).r, 40);
+  }
+  // The unturned corner lies outside the square at 45 degrees.
+  EXPECT_LT(colour_at({-400 + 190, 190}).r, 40);
+  const SDL_Color mixed = colour_at({500, 0});
+  EXPECT_NEAR(mixed.r, 128, 12);
+  EXPECT_NEAR(mixed.b, 255, 12);
+}
 
 TEST_F(LookTest, TheFramesOfOneFlipBookShareTheirColourAndOnlyTheirTagChanges) {
   engine::Image* bg = nullptr;
