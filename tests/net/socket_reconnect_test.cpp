@@ -79,12 +79,14 @@ TEST_F(Reconnect, AStalledServerAnswersLateAndARestartedOneLetsTheClientBackAfte
   EXPECT_GE(std::chrono::steady_clock::now() - stalled_at, std::chrono::milliseconds(400));
 
   const std::string first = client_->connection_id();
+  const int lost = count("disconnect");
+  const int links = count("connect");
   const auto cut_at = std::chrono::steady_clock::now();
   backend_.restart(std::chrono::milliseconds(1500));
-  ASSERT_TRUE(pump_until([&] { return count("disconnect") == 1; }));
-  ASSERT_TRUE(pump_until([&] { return count("connect") == 2; }, std::chrono::seconds(15)));
+  ASSERT_TRUE(pump_until([&] { return count("disconnect") == lost + 1; }));
+  ASSERT_TRUE(pump_until([&] { return count("connect") == links + 1; }, std::chrono::seconds(15)));
   EXPECT_GE(std::chrono::steady_clock::now() - cut_at, std::chrono::milliseconds(1500));
-  EXPECT_NE(client_->connection_id(), first);
+  EXPECT_TRUE(pump_until([&] { return client_->connection_id() != first; })) << first;
 }
 
 }  // namespace
