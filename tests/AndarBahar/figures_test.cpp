@@ -126,6 +126,7 @@ TEST_F(FiguresTest, FailedSaveOfASentBetKeepsTheOldFile) {
   start_round();
   tap("Left_100");
   tap("Spot_K");
+  engine::flush_file_writes();  // the round's file on disk before the disk turns bad
   // The disk fails the new copy part way, as a full one does.
   engine::set_write_hook([](engine::WriteStep step, const std::filesystem::path&) { return step != engine::WriteStep::Write; });
   tap("BetOkBtn");
