@@ -11,6 +11,8 @@
 #include "Roulette/BetBoard.h"
 #include "Shared/Points.h"
 #include "Shared/RoundStakes.h"
+#include "Shared/SendBet_Res.h"
+#include "Shared/winneramount.h"
 #include "engine/animation.h"
 #include "engine/audio.h"
 #include "engine/component.h"
@@ -48,28 +50,9 @@ class RouletteScreen : public engine::Component, public BetLists {
     double winpoint = 0;
     ENGINE_RECORD(Take_Bet, playerId, winpoint)
   };
-  // The replies on "OnBetsPlaced" and "/user/Winamount". Their figures are read by the one
-  // points reader: a figure left out or refused leaves its field empty, the rest is read.
-  struct SendBet_Res {
-    struct Data {
-      Shared::ServerPoints balance;
-      ENGINE_RECORD(Data, balance)
-    };
-    int status = 0;  // 200 accepted, 400 refused, 222 already accepted; each may carry a balance
-    std::string message;
-    std::optional<Data> data;
-    ENGINE_RECORD(SendBet_Res, status, message, data)
-  };
-  struct winneramount {
-    struct data {
-      Shared::ServerPoints Winamount;
-      ENGINE_RECORD(data, Winamount)
-    };
-    int status = 0;
-    std::string message;
-    std::optional<struct data> data;
-    ENGINE_RECORD(winneramount, status, message, data)
-  };
+  // The replies on "OnBetsPlaced" and "/user/Winamount", shared with the other rooms.
+  using SendBet_Res = ::SendBet_Res;
+  using winneramount = ::winneramount;
   // The server's copy of the player's last bet record. Its stakes are the server's figures,
   // read by the points reader: a refused one is no stake, the others still count.
   struct RoulettePreviousBet {

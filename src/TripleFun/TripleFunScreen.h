@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "Shared/Points.h"
+#include "Shared/SendBet_Res.h"
+#include "Shared/winneramount.h"
 #include "TripleFun/TripleStakes.h"
 #include "engine/animation.h"
 #include "engine/audio.h"
@@ -69,27 +71,10 @@ class TripleFunScreen : public engine::Component {
     ENGINE_RECORD(bets, playerId, points, single, doubleNo, triple, singleVal, doubleVal, tripleVal,
                   totalsingleVal, totaldoubleVal, totaltripleVal)
   };
-  struct data {
-    Shared::ServerPoints Winamount;  // empty: no figure, or a refused one
-    ENGINE_RECORD(data, Winamount)
-  };
-  struct winneramount {
-    int status = 0;
-    std::string message;
-    std::optional<struct data> data;
-    ENGINE_RECORD(winneramount, status, message, data)
-  };
-  // The "OnBetsPlaced" reply, same shape as the other rooms' but read through the points reader.
-  struct SendBet_Res_Data {
-    Shared::ServerPoints balance;
-    ENGINE_RECORD(SendBet_Res_Data, balance)
-  };
-  struct SendBet_Res {
-    int status = 0;  // 200 accepted, 400 refused, 222 this round's bet is with the server already
-    std::string message;
-    std::optional<SendBet_Res_Data> data;
-    ENGINE_RECORD(SendBet_Res, status, message, data)
-  };
+  // The replies of "/user/Winamount" and "OnBetsPlaced", shared with the other rooms; their
+  // figures are empty when left out or refused.
+  using winneramount = ::winneramount;
+  using SendBet_Res = ::SendBet_Res;
   struct PreviousTripleData {
     std::string playerId;
     int points = 0;

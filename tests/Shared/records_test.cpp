@@ -43,7 +43,7 @@ TEST(ReplyRecords, MissingFieldsKeepTheirDefaults) {
   const auto full = engine::parse_record<SendBet_Res>(R"({"status":200,"message":"ok","data":{"balance":1250.5}})");
   ASSERT_TRUE(full && full->data);
   EXPECT_EQ(full->status, 200);
-  EXPECT_EQ(full->data->balance, 1250.5f);
+  EXPECT_EQ(full->data->balance, 1250.5);
 
   // No data: the record says so, and the receiver leaves the balance alone.
   const auto bare = engine::parse_record<SendBet_Res>(R"({"status":222,"message":"Your Bet Has Been Accepted"})");
@@ -63,7 +63,7 @@ TEST(ReplyRecords, MissingFieldsKeepTheirDefaults) {
   EXPECT_EQ(win->data->Winamount, 360);
   const auto win_empty_data = engine::parse_record<winneramount>(R"({"status":200,"data":{}})");
   ASSERT_TRUE(win_empty_data && win_empty_data->data);
-  EXPECT_EQ(win_empty_data->data->Winamount, 0);
+  EXPECT_FALSE(win_empty_data->data->Winamount);  // no figure: the receiver keeps its own
 
   const auto clear = engine::parse_record<winclear>(R"({"message":"cleared"})");
   ASSERT_TRUE(clear);

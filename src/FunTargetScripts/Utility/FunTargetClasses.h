@@ -11,8 +11,10 @@
 
 #include "Shared/Chip.h"
 #include "Shared/Points.h"
+#include "Shared/SendBet_Res.h"
 #include "Shared/Spot.h"
 #include "Shared/winclear.h"
+#include "Shared/winneramount.h"
 #include "engine/json_record.h"
 #include "engine/object.h"
 
@@ -213,31 +215,9 @@ struct details {
   ENGINE_RECORD(details, playerid)
 };
 
-// The room's own copies of the shared reply records, their figures read by the points
-// reader: a figure left out or refused is empty, and the rest of the reply still reads.
-struct SendBet_Res_Data {
-  Shared::ServerPoints balance;
-  ENGINE_RECORD(SendBet_Res_Data, balance)
-};
-
-struct SendBet_Res {
-  int status = 0;  // 200 accepted, 400 refused with the balance, 222 already accepted
-  std::string message;
-  std::optional<SendBet_Res_Data> data;
-  ENGINE_RECORD(SendBet_Res, status, message, data)
-};
-
-struct data {
-  Shared::ServerPoints Winamount;
-  ENGINE_RECORD(data, Winamount)
-};
-
-struct winneramount {
-  int status = 0;  // 200: the amount is valid
-  std::string message;
-  std::optional<struct data> data;
-  ENGINE_RECORD(winneramount, status, message, data)
-};
+// The shared reply records, their figures read by the points reader.
+using SendBet_Res = ::SendBet_Res;
+using winneramount = ::winneramount;
 
 using winclear = ::winclear;
 
